@@ -1,0 +1,32 @@
+# Helpers shared by every target: warnings, the Windows static runtime, sanitizers, source globs.
+
+# Our own code compiles with warnings as errors in both compilers.
+function(trelmor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# The plug-in's user-visible texts are CP949 bytes: narrow literals are converted at compile time.
+function(trelmor_cp949 target)
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP949)
+endfunction()
+
+if(WIN32)
+  # -static alone keeps libgcc, libstdc++ and winpthread out of the import table.
+  add_link_options(-static)
+  add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+endif()
+
+if(TRELMOR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every source file of a folder is in the build: no hand-kept list can forget one.
+function(trelmor_glob out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

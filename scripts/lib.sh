@@ -1,0 +1,31 @@
+# Shared by the scripts: the checkout's root, the build folders, package installation.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_native="$root/build/native"
+build_sanitize="$root/build/sanitize"
+build_win64="$root/build/win64"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Installs the packages of scripts/packages.txt that are missing (Debian, as root or through sudo).
+ensure_packages() {
+    local missing=()
+    while read -r pkg; do
+        case "$pkg" in ''|'#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done < "$root/scripts/packages.txt"
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds a CMake tree: build_tree DIR [cmake options...]
+build_tree() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$jobs"
+}

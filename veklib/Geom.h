@@ -1,0 +1,43 @@
+// Geometric primitives of the stand-in host: distances, angles, arcs' sweeps and on-element tests.
+#pragma once
+
+#include <cmath>
+
+#include "geometry/Records.h"
+
+namespace vek {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+inline double Dist(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
+
+// Direction of b seen from a, in [0, 2pi); 0 for coincident points.
+double AngleOf(Point2 a, Point2 b);
+// An angle brought into [0, 2pi).
+double NormalizeAngle(double a);
+
+// Arcs (kinds 3 and 7) run from start to end in their direction; an arc whose start and end coincide
+// (within 1e-6) is a full turn, never an empty arc. Circles (kind 2) are read as full turns too.
+bool IsFullTurn(const ElementRecord& arc);
+// The angular span swept from start to end, in (0, 2pi]; a full turn sweeps 2pi.
+double ArcSweep(const ElementRecord& arc);
+// Start angle of an arc, seen from its centre.
+double ArcStartAngle(const ElementRecord& arc);
+// The point at `fraction` (0 start, 1 end) of the arc's sweep.
+Point2 ArcPointAt(const ElementRecord& arc, double fraction);
+// True when the direction `angle` (from the centre) lies within the arc's sweep, ends included.
+bool AngleOnArc(const ElementRecord& arc, double angle);
+
+// On-element tests with an absolute tolerance.
+// Point on an arc or circle: within tol of its circle and angularly within the sweep, or within tol
+// of either end.
+bool PointOnArc(const ElementRecord& arc, Point2 p, double tol);
+// Point on a bounded line (ends included): within tol of the segment.
+bool PointOnLine(const ElementRecord& line, Point2 p, double tol);
+// Distance from a point to the infinite line through a line record; the line's length when it is
+// shorter than tol is treated as a point.
+double DistanceToLineSegment(Point2 p, Point2 a, Point2 b);
+
+}  // namespace vek

@@ -1,0 +1,282 @@
+// The drawing store: ids, segments and their chains, layers, the resolved outline, the message log.
+#include "veklib/Store.h"
+
+#include <cmath>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace vek {
+
+Drawing& TheDrawing() {
+    static Drawing drawing;
+    return drawing;
+}
+
+void ResetDrawing() {
+    Drawing& d = TheDrawing();
+    int32_t keep = d.nextId;  // ids are never reused, not even across a reset
+    d = Drawing();
+    d.nextId = keep;
+}
+
+int32_t NewId() {
+    Drawing& d = TheDrawing();
+    return d.nextId++;
+}
+
+Segment* FindSegment(int32_t id) {
+    auto& segs = TheDrawing().segments;
+    auto it = segs.find(id);
+    return it == segs.end() ? nullptr : &it->second;
+}
+
+Element* FindElement(int32_t id, Segment** owner, size_t* index) {
+    Drawing& d = TheDrawing();
+    auto it = d.elementSegment.find(id);
+    if (it == d.elementSegment.end()) return nullptr;
+    Segment* seg = FindSegment(it->second);
+    if (!seg) return nullptr;
+    for (size_t i = 0; i < seg->elements.size(); ++i) {
+        if (seg->elements[i].id != id) continue;
+        if (owner) *owner = seg;
+        if (index) *index = i;
+        return &seg->elements[i];
+    }
+    return nullptr;
+}
+
+bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
+
+Layer& EnsureLayer(int32_t id) {
+    auto& layers = TheDrawing().layers;
+    auto it = layers.find(id);
+    if (it != layers.end()) return it->second;
+    Layer& layer = layers[id];
+    layer.id = id;
+    return layer;
+}
+
+Segment& CreateSegment(int32_t layer) {
+    int32_t id = NewId();
+    Segment& seg = TheDrawing().segments[id];
+    seg.id = id;
+    seg.layer = layer;
+    EnsureLayer(layer);
+    return seg;
+}
+
+void EraseSegment(int32_t id) {
+    Drawing& d = TheDrawing();
+    auto it = d.segments.find(id);
+    if (it == d.segments.end()) return;
+    for (const Element& e : it->second.elements) d.elementSegment.erase(e.id);
+    d.segments.erase(it);
+}
+
+int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, const LineAttr& attr) {
+    Element e;
+    e.id = NewId();
+    e.rec = rec;
+    e.rec.reserved = 0;
+    e.attr = attr;
+    if (index > seg.elements.size()) index = seg.elements.size();
+    seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
+    TheDrawing().elementSegment[e.id] = seg.id;
+    return e.id;
+}
+
+void EraseElementAt(Segment& seg, size_t index) {
+    if (index >= seg.elements.size()) return;
+    TheDrawing().elementSegment.erase(seg.elements[index].id);
+    seg.elements.erase(seg.elements.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+Segment& CopySegment(const Segment& source) {
+    Segment copy = source;  // taken before the map may move
+    Segment& seg = CreateSegment(copy.layer);
+    int32_t id = seg.id;
+    seg = copy;
+    seg.id = id;
+    seg.part = -1;
+    for (Element& e : seg.elements) {
+        e.id = NewId();
+        TheDrawing().elementSegment[e.id] = id;
+    }
+    return seg;
+}
+
+bool ElementStartPoint(const ElementRecord& rec, Point2* p) {
+    switch (rec.kind) {
+        case kKindLine:
+        case kKindChamfer: *p = LineStart(rec); return true;
+        case kKindArc:
+        case kKindCorner: *p = ArcStart(rec); return true;
+        default: return false;
+    }
+}
+
+bool ElementEndPoint(const ElementRecord& rec, Point2* p) {
+    switch (rec.kind) {
+        case kKindLine:
+        case kKindChamfer: *p = LineEnd(rec); return true;
+        case kKindArc:
+        case kKindCorner: *p = ArcEnd(rec); return true;
+        default: return false;
+    }
+}
+
+static bool SamePoint(Point2 a, Point2 b) {
+    return std::fabs(a.x - b.x) < kTolerance && std::fabs(a.y - b.y) < kTolerance;
+}
+
+static bool IsCornerKind(int32_t kind) { return kind == kKindCorner || kind == kKindChamfer; }
+
+// Corners are passed over: their neighbours reach the sharp vertex, so a closed chain whose corner sits
+// at the wrap still has its sharp ends meeting there.
+bool ChainEndsMeet(const Segment& seg) {
+    const Element* head = nullptr;
+    const Element* tail = nullptr;
+    for (const Element& e : seg.elements) {
+        if (IsCornerKind(e.rec.kind)) continue;
+        if (!head) head = &e;
+        tail = &e;
+    }
+    if (!head || head == tail) return false;
+    Point2 start, end;
+    if (!ElementStartPoint(head->rec, &start) || !ElementEndPoint(tail->rec, &end)) return false;
+    return SamePoint(start, end);
+}
+
+bool ChainFormsClosed(const Segment& seg) {
+    if (seg.elements.size() == 1) {
+        const ElementRecord& r = seg.elements.front().rec;
+        if (r.kind == kKindCircle) return true;
+        // A lone arc whose ends coincide is a full turn.
+        return r.kind == kKindArc && SamePoint(ArcStart(r), ArcEnd(r));
+    }
+    return seg.elements.size() >= 2 && ChainEndsMeet(seg);
+}
+
+static bool Finite(double v) { return std::isfinite(v); }
+
+bool IsValidRecord(const ElementRecord& rec) {
+    switch (rec.kind) {
+        case kKindLine:
+        case kKindChamfer:
+            return Finite(LineStart(rec).x) && Finite(LineStart(rec).y) && Finite(LineEnd(rec).x) &&
+                   Finite(LineEnd(rec).y);
+        case kKindCircle:
+            return Finite(CircleCentre(rec).x) && Finite(CircleCentre(rec).y) && Finite(CircleRadius(rec)) &&
+                   CircleRadius(rec) > 0.0;
+        case kKindArc:
+        case kKindCorner:
+            return Finite(ArcCentre(rec).x) && Finite(ArcCentre(rec).y) && Finite(ArcStart(rec).x) &&
+                   Finite(ArcStart(rec).y) && Finite(ArcEnd(rec).x) && Finite(ArcEnd(rec).y) &&
+                   Finite(ArcRadius(rec)) && ArcRadius(rec) > 0.0;
+        case kKindPoint: return Finite(PointPosition(rec).x) && Finite(PointPosition(rec).y);
+        case kKindFurther: {
+            for (int i = 0; i < 8; ++i)
+                if (!Finite(FurtherValue(rec, i))) return false;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// Trims an element's start or end to a point: lines move the end point, arcs keep centre and radius.
+static void MoveStart(ElementRecord* r, Point2 p) {
+    if (r->kind == kKindLine) SetLineStart(r, p);
+    else if (r->kind == kKindArc) SetArcStart(r, p);
+}
+static void MoveEnd(ElementRecord* r, Point2 p) {
+    if (r->kind == kKindLine) SetLineEnd(r, p);
+    else if (r->kind == kKindArc) SetArcEnd(r, p);
+}
+
+std::vector<OutlineItem> ResolvedOutline(const Segment& seg) {
+    std::vector<OutlineItem> out;
+    const size_t n = seg.elements.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Element& e = seg.elements[i];
+        OutlineItem item{e.rec, e.id};
+        if (e.rec.kind == kKindCorner) item.rec.kind = kKindArc;
+        if (e.rec.kind == kKindChamfer) item.rec.kind = kKindLine;
+        if (item.rec.kind != kKindLine && item.rec.kind != kKindArc && item.rec.kind != kKindCircle) continue;
+        if (!IsCornerKind(e.rec.kind) && n > 1) {
+            // The chain wraps only on a closed figure; an open chain's ends keep their own points.
+            bool hasPrev = i > 0 || seg.closed;
+            bool hasNext = i + 1 < n || seg.closed;
+            const Element& prev = seg.elements[(i + n - 1) % n];
+            const Element& next = seg.elements[(i + 1) % n];
+            if (hasPrev && IsCornerKind(prev.rec.kind)) {
+                Point2 p;
+                if (ElementEndPoint(prev.rec, &p)) MoveStart(&item.rec, p);
+            }
+            if (hasNext && IsCornerKind(next.rec.kind)) {
+                Point2 p;
+                if (ElementStartPoint(next.rec, &p)) MoveEnd(&item.rec, p);
+            }
+        }
+        out.push_back(item);
+    }
+    return out;
+}
+
+std::string Cp949ToUtf8(const char* text) {
+    if (!text) return std::string();
+    std::string in(text);
+    if (in.empty()) return in;
+#if defined(_WIN32)
+    int wide = MultiByteToWideChar(949, 0, in.data(), static_cast<int>(in.size()), nullptr, 0);
+    if (wide <= 0) return in;
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(949, 0, in.data(), static_cast<int>(in.size()), &w[0], wide);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return in;
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, &out[0], bytes, nullptr, nullptr);
+    return out;
+#else
+    iconv_t cd = iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+    std::string out(in.size() * 3 + 4, '\0');
+    char* src = &in[0];
+    size_t srcLeft = in.size();
+    char* dst = &out[0];
+    size_t dstLeft = out.size();
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return in;  // not CP949 after all: keep the bytes
+    out.resize(out.size() - dstLeft);
+    return out;
+#endif
+}
+
+void LogMessage(int32_t kind, const char* cp949) {
+    Message m;
+    m.kind = kind;
+    m.utf8 = Cp949ToUtf8(cp949);
+    TheDrawing().messages.push_back(m);
+}
+
+bool FaultNow(const char* function) {
+    Drawing& d = TheDrawing();
+    if (!d.anyFault) return false;
+    auto it = d.faults.find(function);
+    if (it == d.faults.end()) return false;
+    Fault& f = it->second;
+    if (f.skip > 0) {
+        --f.skip;
+        return false;
+    }
+    if (f.count <= 0) return false;
+    --f.count;
+    return true;
+}
+
+}  // namespace vek

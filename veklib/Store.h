@@ -1,0 +1,146 @@
+// The stand-in host's drawing store: layers, parts, segments with their element chains, and host state.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/Records.h"
+#include "veklib/VekApi.h"
+
+namespace vek {
+
+// Equality of coordinates in the host, |a - b| < kTolerance.
+constexpr double kTolerance = 1e-6;
+
+struct Element {
+    int32_t id = -1;
+    // As stored: a corner's neighbours keep their sharp geometry (they reach the vertex), the corner
+    // (kind 7) or chamfer (kind 8) keeps its own geometry.
+    ElementRecord rec{};
+    LineAttr attr{};
+};
+
+struct Segment {
+    int32_t id = -1;
+    int32_t layer = 0;
+    int32_t projection = 0;
+    int32_t type = 0;
+    uint32_t attributes = 0;
+    bool closed = false;
+    int32_t part = -1;
+    int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
+    std::vector<Element> elements;  // chain order
+};
+
+struct Layer {
+    int32_t id = 0;
+    bool visible = true;
+    bool detect = true;
+    int32_t colour = 0;
+    std::string name;
+};
+
+struct Part {
+    int32_t id = -1;
+    std::string number;
+    std::string name;
+};
+
+struct Message {
+    int32_t kind = 0;   // kVekMessagePrompt or kVekMessageBox
+    std::string utf8;   // the CP949 text the plug-in gave, kept as UTF-8 for people
+};
+
+struct HoleRequestCopy {
+    int32_t mode = 0;
+    Point2 centre{};
+    HoleRequest request{};
+    std::vector<HoleRecord> holes;
+};
+
+struct Fault {
+    int32_t skip = 0;
+    int32_t count = 0;
+};
+
+struct Drawing {
+    std::map<int32_t, Segment> segments;  // by id, which is creation order
+    std::unordered_map<int32_t, int32_t> elementSegment;
+    std::map<int32_t, Layer> layers;
+    std::map<int32_t, Part> parts;
+    // Segments, elements and parts draw their ids from one counter: ids are positive, handed out once,
+    // never reused, and an id of one kind is never valid as another.
+    int32_t nextId = 1;
+
+    VekStartCallback start = nullptr;
+    VekSecondCallback second = nullptr;
+    VekEndCallback end = nullptr;
+    VekExecuteCallback execute = nullptr;
+    bool refuseRegistration = false;
+    int32_t eventMask = 0;
+    EventObject eventObject{};
+
+    std::vector<SelectionRecord> selection;
+    std::vector<Message> messages;
+    bool interactive = false;
+    int32_t redrawCount = 0;
+    std::vector<HoleRequestCopy> holeRequests;
+    std::map<std::string, Fault> faults;
+    bool anyFault = false;
+
+    // Text handed out by the host stays valid until the next call that hands out text.
+    std::string handedOutText;
+};
+
+Drawing& TheDrawing();
+void ResetDrawing();
+
+int32_t NewId();
+Segment* FindSegment(int32_t id);
+// The element and, when asked, its segment and its index in the chain; nullptr for an unknown id.
+Element* FindElement(int32_t id, Segment** owner = nullptr, size_t* index = nullptr);
+Layer& EnsureLayer(int32_t id);
+bool IsValidLayerNumber(int32_t id);
+
+Segment& CreateSegment(int32_t layer);
+void EraseSegment(int32_t id);
+// Inserts an element at `index` of the chain (index == size appends) and returns its new id.
+int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, const LineAttr& attr);
+void EraseElementAt(Segment& seg, size_t index);
+// Copies a segment (geometry, attributes, layer, type, projection, closed flag); the copy belongs to no part.
+Segment& CopySegment(const Segment& source);
+
+// The chain's end points: the head element's start and the tail element's end.
+bool ElementStartPoint(const ElementRecord& rec, Point2* p);
+bool ElementEndPoint(const ElementRecord& rec, Point2* p);
+bool ChainEndsMeet(const Segment& seg);
+// A single circle or full-turn arc is closed; a longer chain is closed when its ends meet.
+bool ChainFormsClosed(const Segment& seg);
+
+// Validity of a record the plug-in hands in: a known kind and finite numbers in its fields.
+bool IsValidRecord(const ElementRecord& rec);
+
+// One element of the resolved outline: corners become arcs, chamfers lines, and their neighbours are
+// trimmed to the corner's ends. Records are of kinds 1, 2 and 3 only; `elementId` names the element
+// the piece came from.
+struct OutlineItem {
+    ElementRecord rec;
+    int32_t elementId;
+};
+std::vector<OutlineItem> ResolvedOutline(const Segment& seg);
+
+// Messages: CP949 in, UTF-8 kept.
+std::string Cp949ToUtf8(const char* text);
+void LogMessage(int32_t kind, const char* cp949);
+
+// The test switch: true when the named function's call must fail now.
+bool FaultNow(const char* function);
+
+// Host memory handed out and not yet given back.
+int32_t OutstandingArrayCount();
+int32_t OutstandingHoleDataCount();
+
+}  // namespace vek
