@@ -663,6 +663,7 @@ bool BuildFigures(Loader& l) {
         if (f.mark && !ApplyMarks(l, &f)) return false;
         if (f.foreign && !f.standalone) FindCorners(&f, l.report);
         if (!CreateFigure(l, f)) return false;
+        f = Piece{};  // what the drawing now holds need not be held twice
         ShowProgress(l.progress, "building figures", i + 1, figures.size());
     }
     EndProgress(l.progress);

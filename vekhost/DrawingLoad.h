@@ -16,7 +16,7 @@ namespace vekhost {
 // Bounds on what a file may expand to: inserts nest at most this deep, the whole drawing holds at most
 // this many elements, one figure at most this many (the plug-in works on figures of up to 1000).
 constexpr int kMaxInsertDepth = 16;
-constexpr size_t kMaxDrawingElements = 500000;
+constexpr size_t kMaxDrawingElements = 200000;
 constexpr size_t kMaxFigureElements = 10000;
 
 // Layers named by anything but a layer number get numbers from here up, clear of the plug-in's own

@@ -45,22 +45,16 @@ bool Next(Reader& r, DxfPair* p, const char* where) {
     return Fail(r, r.cursor.line, std::string("the file ends inside ") + where + ": it is cut short");
 }
 
-bool Peek(Reader& r, DxfPair* p, const char* where) {
-    if (PeekGroup(&r.cursor, p, r.error)) return true;
-    if (!r.error->message.empty()) return false;
-    return Fail(r, r.cursor.line, std::string("the file ends inside ") + where + ": it is cut short");
-}
-
 std::string Str(const DxfPair& p) { return std::string(p.text); }
 
-// The groups that follow a "0" group, up to the next "0" group.
-bool CollectGroups(Reader& r, std::vector<DxfPair>* groups, const char* where) {
+// The groups that follow a "0" group, up to the next "0" group. The end of the file ends the list too; whoever reads on finds the file cut short.
+bool CollectGroups(Reader& r, std::vector<DxfPair>* groups) {
     groups->clear();
     for (;;) {
         DxfPair p;
-        if (!Peek(r, &p, where)) return false;
+        if (!PeekGroup(&r.cursor, &p, r.error)) return r.error->message.empty();
         if (p.code == 0) return true;
-        Next(r, &p, where);
+        NextGroup(&r.cursor, &p, r.error);
         if (groups->size() >= kMaxGroupsPerEntity)
             return Fail(r, p.line, "more than " + std::to_string(kMaxGroupsPerEntity) + " groups in one object");
         groups->push_back(p);
@@ -468,7 +462,7 @@ bool ParseSequence(Reader& r, const char* member, DxfEntity* owner) {
         DxfPair p;
         if (!Next(r, &p, member)) return false;
         if (p.code != 0) return Fail(r, p.line, "expected an entity (group 0), found group " + std::to_string(p.code));
-        if (!CollectGroups(r, &g, member)) return false;
+        if (!CollectGroups(r, &g)) return false;
         if (p.text == "SEQEND") return true;
         if (p.text != member)
             return Fail(r, p.line, owner->type + " ends without SEQEND (found " + Str(p) + ")");
@@ -488,7 +482,7 @@ bool ParseEntityList(Reader& r, std::vector<DxfEntity>* out, const char* endMark
         if (!Next(r, &p, where)) return false;
         if (p.code != 0) return Fail(r, p.line, "expected an entity (group 0), found group " + std::to_string(p.code));
         std::string type = Str(p);
-        if (!CollectGroups(r, &g, type.c_str())) return false;
+        if (!CollectGroups(r, &g)) return false;
         if (type == endMarker) return true;
         if (type == "ENDSEC" || type == "ENDBLK" || type == "EOF" || type == "SECTION")
             return Fail(r, p.line, std::string("found ") + type + " where " + endMarker + " was expected");
@@ -619,7 +613,7 @@ bool ParseTables(Reader& r) {
         if (p.code != 0) return Fail(r, p.line, "expected TABLE, found group " + std::to_string(p.code));
         if (p.text == "ENDSEC") return true;
         if (p.text != "TABLE") return Fail(r, p.line, "expected TABLE, found " + Str(p));
-        if (!CollectGroups(r, &g, "a table")) return false;
+        if (!CollectGroups(r, &g)) return false;
         std::string table;
         for (const DxfPair& q : g)
             if (q.code == 2) table = Str(q);
@@ -628,7 +622,7 @@ bool ParseTables(Reader& r) {
             DxfPair e;
             if (!Next(r, &e, "a table")) return false;
             if (e.code != 0) return Fail(r, e.line, "expected a table entry, found group " + std::to_string(e.code));
-            if (!CollectGroups(r, &g, "a table")) return false;
+            if (!CollectGroups(r, &g)) return false;
             if (e.text == "ENDTAB") break;
             if (Str(e) != table) return Fail(r, e.line, "a " + Str(e) + " entry in the " + table + " table");
             if (table == "LAYER" && !ParseLayerEntry(r, g, e.line)) return false;
@@ -646,7 +640,7 @@ bool ParseBlocks(Reader& r) {
         if (p.code != 0) return Fail(r, p.line, "expected BLOCK, found group " + std::to_string(p.code));
         if (p.text == "ENDSEC") return true;
         if (p.text != "BLOCK") return Fail(r, p.line, "expected BLOCK, found " + Str(p));
-        if (!CollectGroups(r, &g, "a block")) return false;
+        if (!CollectGroups(r, &g)) return false;
         DxfBlock block;
         block.line = p.line;
         for (size_t i = 0; i < XdataStart(g); ++i) {

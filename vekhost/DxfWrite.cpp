@@ -525,9 +525,14 @@ void Body(Writer& w, const DrawingExtras& extras) {
 
     Group(w, 0, "SECTION");
     Group(w, 2, "ENTITIES");
-    for (int32_t seg : segs)
-        if (VekSgmGetParts(seg) == -1) WriteFigure(w, seg, t.modelSpace);
-    for (int32_t part : parts) {
+    // A part's insert stands where its first figure does, so the figures read back in their order.
+    for (int32_t seg : segs) {
+        int32_t part = VekSgmGetParts(seg);
+        if (part == -1) {
+            WriteFigure(w, seg, t.modelSpace);
+            continue;
+        }
+        if (partSegs[part].front() != seg) continue;
         Group(w, 0, "INSERT");
         HandleGroup(w, 5, NewHandle(w));
         HandleGroup(w, 330, t.modelSpace);

@@ -10,3 +10,5 @@ trelmor_warnings(test_plugin_module)
 add_dependencies(${target} test_plugin_module)
 target_compile_definitions(${target} PRIVATE
   TEST_PLUGIN_MODULE="$<TARGET_FILE_NAME:test_plugin_module>")
+# The end-to-end tests run the host program itself.
+add_dependencies(${target} vekhost)

@@ -1,0 +1,165 @@
+// The host program end to end on the example die plate, with the tests' own module (it puts a unit
+// square on layer 9 at the first point of each picked figure's head record: a line's start, an arc's,
+// a corner's or a circle's centre).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempFolder.h"
+#include "tests/vekhost/DxfFixtures.h"
+#include "tests/vekhost/Process.h"
+#include "vekhost/DrawingLoad.h"
+#include "vekhost/Module.h"
+
+namespace {
+
+#if defined(_WIN32)
+const char* const kModule = "test_plugin_module.dll";
+#else
+const char* const kModule = "test_plugin_module.so";
+#endif
+
+std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf"; }
+
+struct RunFiles {
+    std::string dir, dxf, json, png, log;
+};
+
+RunFiles Files(const std::string& name) {
+    RunFiles f;
+    f.dir = testsupport::FreshFolder(name);
+    std::string base = f.dir + testsupport::kSeparator;
+    f.dxf = base + "out.dxf";
+    f.json = base + "out.json";
+    f.png = base + "out.png";
+    f.log = base + "log.txt";
+    return f;
+}
+
+void LoadInto(const std::string& path) {
+    VekHstReset();
+    vekhost::DrawingExtras extras;
+    vekhost::LoadReport report;
+    vekhost::DxfError error;
+    ASSERT_TRUE(vekhost::LoadDrawingFile(path, &extras, &report, &error)) << vekhost::ErrorText(error);
+}
+
+// Where the module puts its square for a figure: the first point of its head record.
+Point2 SquareCorner(const dxftest::Figure& f) { return RecordPoint(f.elems.front(), 8); }
+
+bool IsUnitSquareAt(const dxftest::Figure& f, Point2 p) {
+    if (!f.closed || f.elems.size() != 4) return false;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const ElementRecord& e : f.elems) {
+        if (e.kind != kKindLine) return false;
+        for (Point2 q : {LineStart(e), LineEnd(e)})
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    return std::fabs(x0 - p.x) < 1e-9 && std::fabs(y0 - p.y) < 1e-9 && std::fabs(x1 - p.x - 1) < 1e-9 &&
+           std::fabs(y1 - p.y - 1) < 1e-9;
+}
+
+// Checks the written drawing: the original figures, and one square on layer 9 for each closed figure on
+// layer 6 that `inside` accepts, and no other. Answers how many were picked.
+size_t CheckSquares(const std::string& dxf, size_t originals, bool (*inside)(const dxftest::Figure&)) {
+    LoadInto(dxf);
+    std::vector<dxftest::Figure> all = dxftest::Figures();
+    std::vector<dxftest::Figure> squares, picked;
+    for (const dxftest::Figure& f : all) {
+        if (f.layer == 9) squares.push_back(f);
+        else if (f.layer == 6 && f.closed && inside(f)) picked.push_back(f);
+    }
+    EXPECT_EQ(all.size(), originals + squares.size());
+    EXPECT_EQ(squares.size(), picked.size());
+    for (const dxftest::Figure& f : picked) {
+        Point2 p = SquareCorner(f);
+        bool found = false;
+        for (const dxftest::Figure& s : squares) found = found || IsUnitSquareAt(s, p);
+        EXPECT_TRUE(found) << "no square at " << p.x << ", " << p.y;
+    }
+    return picked.size();
+}
+
+bool Anywhere(const dxftest::Figure&) { return true; }
+
+// The window (0,0)-(160,220) holds the left half of the plate.
+bool LeftHalf(const dxftest::Figure& f) {
+    double x0, y0, x1, y1;
+    return vekhost::FigureExtents(f.seg, &x0, &y0, &x1, &y1) && x0 >= 0 && x1 <= 160 && y0 >= 0 && y1 <= 220;
+}
+
+TEST(Run, TheExampleRunsEndToEnd) {
+    RunFiles f = Files("RunExample");
+    std::vector<std::string> args{"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
+                                  "-o", f.dxf, "--json", f.json};
+#if defined(TRELMOR_HAVE_CAIRO)
+    args.insert(args.end(), {"--png", f.png});
+#endif
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log);
+    ASSERT_EQ(o.status, 0) << o.output;
+    LoadInto(Example());
+    size_t originals = dxftest::Figures().size();
+    size_t picked = CheckSquares(f.dxf, originals, Anywhere);
+    EXPECT_EQ(picked, 29u);  // the example's closed figures on layer 6
+    nlohmann::json report = nlohmann::json::parse(proctest::ReadWhole(f.json));
+    EXPECT_EQ(report["summary"]["picked"], picked);
+    EXPECT_EQ(report["newFigures"].size(), picked);
+    for (const auto& fig : report["newFigures"]) EXPECT_EQ(fig["layer"], 9);
+    ASSERT_EQ(report["summary"]["otherLayers"].size(), 1u);
+    EXPECT_EQ(report["summary"]["otherLayers"][0]["made"], picked);
+    ASSERT_FALSE(report["messages"].empty());
+    EXPECT_EQ(report["messages"].back()["text"], "made squares");
+    EXPECT_NE(o.output.find("[message box] made squares"), std::string::npos);
+#if defined(TRELMOR_HAVE_CAIRO)
+    std::string png = proctest::ReadWhole(f.png);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The picture is 1200 pixels of drawing and the legend beside it.
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1500);
+#endif
+}
+
+TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
+    RunFiles f = Files("RunWindow");
+    proctest::Outcome o = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--window", "160,220,0,0", "-o", f.dxf},
+        f.log);
+    ASSERT_EQ(o.status, 0) << o.output;
+    LoadInto(Example());
+    size_t originals = dxftest::Figures().size();
+    size_t picked = CheckSquares(f.dxf, originals, LeftHalf);
+    EXPECT_GT(picked, 5u);
+    EXPECT_LT(picked, 29u);
+}
+
+TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
+    RunFiles f = Files("RunFailures");
+    std::string bad = std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf/bad/nan.dxf";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"run", bad, "--plugin", proctest::BesideTests(kModule), "-o", f.dxf, "--json", f.json}, 1, "nan.dxf:20: "},
+        {{"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "-o", f.dxf}, 3, "no-such-module"},
+        {{"run", Example(), "--set", "NoSuchSetting=1", "-o", f.dxf}, 1, "--set"},
+        {{"run", Example(), "--window", "1,2,3"}, 2, "window"},
+        {{"run", Example(), "--layers", "-4"}, 2, "not a layer number"},
+        {{"run"}, 2, "DRAWING"},
+    };
+    for (const Case& c : cases) {
+        proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log);
+        EXPECT_EQ(o.status, c.status) << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+        EXPECT_FALSE(std::filesystem::exists(f.dxf)) << o.output;
+        EXPECT_FALSE(std::filesystem::exists(f.json)) << o.output;
+    }
+}
+
+}  // namespace
