@@ -172,6 +172,8 @@ int main(int argc, char** argv) {
     CLI::App app{"vekhost: the stand-in CAD host that runs the Trelmor clearance plug-in"};
     app.require_subcommand(1);
     app.footer(kExamples);
+    // Paths such as /work/plate.dxf are paths on every system, never options (subcommands inherit this).
+    app.allow_windows_style_options(false);
     Options o;
     o.run.plugin = vekhost::DefaultPluginPath();
     std::vector<std::pair<const Subcommand*, CLI::App*>> subs;
