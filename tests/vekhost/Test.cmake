@@ -12,3 +12,13 @@ target_compile_definitions(${target} PRIVATE
   TEST_PLUGIN_MODULE="$<TARGET_FILE_NAME:test_plugin_module>")
 # The end-to-end tests run the host program itself.
 add_dependencies(${target} vekhost)
+
+# ezdxf (Debian's python3-ezdxf, for Debian's own python3) checks the drawing files both ways.
+if(NOT WIN32)
+  find_program(TRELMOR_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  add_test(NAME ezdxf.FilesAgreeBothWays
+           COMMAND ${TRELMOR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/vekhost/ezdxf_check.py
+                   --vekhost $<TARGET_FILE:vekhost> --module $<TARGET_FILE:test_plugin_module>
+                   --example ${CMAKE_SOURCE_DIR}/examples/dieplate.dxf --work ${CMAKE_BINARY_DIR}/tests-tmp/ezdxf)
+  set_tests_properties(ezdxf.FilesAgreeBothWays PROPERTIES TIMEOUT 300)
+endif()
