@@ -13,7 +13,8 @@
 namespace {
 
 std::string BenchFolder(const char* name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("trelmor-bench-" + std::to_string(getpid())) / name;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("trelmor-bench-" + std::to_string(getpid())) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -9,25 +9,29 @@
 namespace {
 
 // Each entry names its field once: the value's name is the field's name spelled out.
-#define FLAG(field, text) {#field, text, SettingForm::kFlag, &Settings::field, nullptr}
-#define TEXT(field, text) {#field, text, SettingForm::kText, nullptr, &Settings::field}
-#define COLOUR(field, text) {#field, text, SettingForm::kColour, &Settings::field, nullptr}
-#define LINETYPE(field, text) {#field, text, SettingForm::kLineType, &Settings::field, nullptr}
+#define FLAG(field, text) \
+    { #field, text, SettingForm::kFlag, &Settings::field, nullptr }
+#define TEXT(field, text) \
+    { #field, text, SettingForm::kText, nullptr, &Settings::field }
+#define COLOUR(field, text) \
+    { #field, text, SettingForm::kColour, &Settings::field, nullptr }
+#define LINETYPE(field, text) \
+    { #field, text, SettingForm::kLineType, &Settings::field, nullptr }
 
 // A corner and chamfer row: check, layer, offset, corner radius, corner conversion, chamfer, chamfer
 // conversion, colour, line type.
-#define CORNER_ROW(n, check, layer, offset, cornerR, cornerConv, chamfer, chamferConv, colour, lineType)       \
+#define CORNER_ROW(n, check, layer, offset, cornerR, cornerConv, chamfer, chamferConv, colour, lineType)      \
     FLAG(mIsCheck##n, check), TEXT(mLayer##n, layer), TEXT(mOffset##n, offset), TEXT(mCornerR##n, cornerR),   \
         FLAG(mIsCornerConv##n, cornerConv), TEXT(mChamfer##n, chamfer), FLAG(mIsChamferConv##n, chamferConv), \
         COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
 
 // A contour row: check, join, layer, offset, corner radius, colour, line type.
-#define CONTOUR_ROW(n, check, join, layer, offset, cornerR, colour, lineType)                                 \
+#define CONTOUR_ROW(n, check, join, layer, offset, cornerR, colour, lineType)                                \
     FLAG(mIsCheck##n, check), FLAG(mIsCheckJoin##n, join), TEXT(mLayer##n, layer), TEXT(mOffset##n, offset), \
         TEXT(mCornerR##n, cornerR), COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
 
 // A hole row: check, join, code, layer, offset, colour, line type.
-#define HOLE_ROW(n, check, join, code, layer, offset, colour, lineType)                                    \
+#define HOLE_ROW(n, check, join, code, layer, offset, colour, lineType)                                  \
     FLAG(mIsCheck##n, check), FLAG(mIsCheckJoin##n, join), TEXT(mCode##n, code), TEXT(mLayer##n, layer), \
         TEXT(mOffset##n, offset), COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
 
@@ -105,9 +109,15 @@ bool WriteRegValue(const std::string& subKey, const std::string& valueName, cons
 void ApplySettingText(const SettingValue& value, const std::string& text, const ColorTable& colors,
                       const LineTypeTable& lineTypes, Settings* record) {
     switch (value.form) {
-        case SettingForm::kFlag: record->*value.number = EqualsIgnoringCase(text, "1") ? 1 : 0; break;
-        case SettingForm::kText: record->*value.text = text; break;
-        case SettingForm::kColour: record->*value.number = colors.entries[FindColor(colors, text)].number; break;
+        case SettingForm::kFlag:
+            record->*value.number = EqualsIgnoringCase(text, "1") ? 1 : 0;
+            break;
+        case SettingForm::kText:
+            record->*value.text = text;
+            break;
+        case SettingForm::kColour:
+            record->*value.number = colors.entries[FindColor(colors, text)].number;
+            break;
         case SettingForm::kLineType:
             record->*value.number = lineTypes.entries[FindLineType(lineTypes, text)].number;
             break;

@@ -42,7 +42,9 @@ std::string LoadsAs(const SettingValue& value, const std::string& text) {
     if (value.form == SettingForm::kText) return std::string();
     Settings record;
     ApplySettingText(value, text, BuildColorTable(), BuildLineTypeTable(), &record);
-    const char* what = value.form == SettingForm::kFlag ? "flag" : value.form == SettingForm::kColour ? "colour" : "line type";
+    const char* what = value.form == SettingForm::kFlag     ? "flag"
+                       : value.form == SettingForm::kColour ? "colour"
+                                                            : "line type";
     return std::string("  (") + what + " " + std::to_string(record.*value.number) + ")";
 }
 

@@ -159,6 +159,15 @@ int HexDigit(char c) {
     return -1;
 }
 
+// One to eight hex digits from s[*i]; *i ends past them.
+bool ReadHexNumber(const std::string& s, size_t* i, uint32_t* number) {
+    size_t digits = 0;
+    *number = 0;
+    for (; *i < s.size() && HexDigit(s[*i]) >= 0 && digits < 8; ++*i, ++digits)
+        *number = *number * 16 + static_cast<uint32_t>(HexDigit(s[*i]));
+    return digits > 0;
+}
+
 void SkipBlanks(const std::string& s, size_t* i) {
     while (*i < s.size() && (s[*i] == ' ' || s[*i] == '\t')) ++*i;
 }
@@ -201,8 +210,10 @@ bool ReadHexList(Parser* p, std::string line, size_t i, std::string* data) {
         data->push_back(static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1])));
         i += 2;
         SkipBlanks(line, &i);
-        if (i < line.size() && line[i] == ',') ++i;
-        else if (i < line.size() && line[i] != '\\') return p->Fail("hex bytes not separated by commas");
+        if (i < line.size() && line[i] == ',')
+            ++i;
+        else if (i < line.size() && line[i] != '\\')
+            return p->Fail("hex bytes not separated by commas");
     }
 }
 
@@ -218,12 +229,10 @@ bool ReadData(Parser* p, const std::string& line, size_t i, HiveValue* value) {
     }
     if (line.compare(i, 6, "dword:") == 0) {
         i += 6;
-        size_t digits = 0;
         uint32_t number = 0;
-        for (; i < line.size() && HexDigit(line[i]) >= 0 && digits < 8; ++i, ++digits)
-            number = number * 16 + static_cast<uint32_t>(HexDigit(line[i]));
+        bool read = ReadHexNumber(line, &i, &number);
         SkipBlanks(line, &i);
-        if (digits == 0 || i != line.size()) return p->Fail("a dword value that cannot be read");
+        if (!read || i != line.size()) return p->Fail("a dword value that cannot be read");
         value->type = kRegDword;
         value->data.clear();
         for (int b = 0; b < 4; ++b) value->data.push_back(static_cast<char>((number >> (8 * b)) & 0xff));
@@ -236,10 +245,8 @@ bool ReadData(Parser* p, const std::string& line, size_t i, HiveValue* value) {
     if (line.compare(i, 4, "hex(") == 0) {
         i += 4;
         uint32_t type = 0;
-        size_t digits = 0;
-        for (; i < line.size() && HexDigit(line[i]) >= 0 && digits < 8; ++i, ++digits)
-            type = type * 16 + static_cast<uint32_t>(HexDigit(line[i]));
-        if (digits == 0 || line.compare(i, 2, "):") != 0) return p->Fail("a value type that cannot be read");
+        if (!ReadHexNumber(line, &i, &type) || line.compare(i, 2, "):") != 0)
+            return p->Fail("a value type that cannot be read");
         value->type = type;
         return ReadHexList(p, line, i + 2, &value->data);
     }
@@ -261,12 +268,15 @@ bool ReadValueLine(Parser* p, const std::string& line, HiveKey* key) {
     SkipBlanks(line, &i);
     if (i >= line.size()) return p->Fail("a value without data");
     if (!ReadData(p, line, i, &value)) return false;
-    if (HiveValue* old = FindValue(key, value.name)) *old = value;
-    else key->values.push_back(value);
+    if (HiveValue* old = FindValue(key, value.name))
+        *old = value;
+    else
+        key->values.push_back(value);
     return true;
 }
 
-bool ReadKeyLine(Parser* p, const std::string& line, Hive* hive, HiveKey** key) {
+bool ReadKeyLine(Parser* p, std::string line, Hive* hive, HiveKey** key) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (line.size() < 2 || line.back() != ']') return p->Fail("a key line without \"]\"");
     std::string full = line.substr(1, line.size() - 2);
     size_t rootLength = std::strlen(kRootName);
@@ -310,9 +320,12 @@ bool ParseHive(const std::string& text, Hive* hive, std::string* problem) {
         line.erase(0, i);
         bool ok = true;
         if (line.empty() || line[0] == ';') continue;
-        if (line[0] == '[') ok = ReadKeyLine(&p, line, hive, &key);
-        else if (line[0] == '"' || line[0] == '@') ok = ReadValueLine(&p, line, key);
-        else ok = p.Fail("a line that is no key, value or comment");
+        if (line[0] == '[')
+            ok = ReadKeyLine(&p, line, hive, &key);
+        else if (line[0] == '"' || line[0] == '@')
+            ok = ReadValueLine(&p, line, key);
+        else
+            ok = p.Fail("a line that is no key, value or comment");
         if (!ok) {
             *problem = p.problem;
             return false;
@@ -400,10 +413,10 @@ std::string DefaultFolder() {
 std::string Folder() { return gFolder.empty() ? DefaultFolder() : gFolder; }
 
 bool MakeFolders(const std::string& folder) {
-    for (size_t slash = 1; slash != std::string::npos;) {
-        slash = folder.find('/', slash + 1);
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string prefix = folder.substr(0, slash);
         if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
     }
     struct stat st;
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -489,7 +502,8 @@ bool LoadLocked(const std::string& path, Hive* hive) {
     if (state == FileState::kUnreadable) return false;
     std::string aside = AsideName(path);
     if (rename(path.c_str(), aside.c_str()) != 0) {
-        std::fprintf(stderr, "trelmor: the registry hive %s is damaged (%s) and cannot be kept aside (%s); left as it is\n",
+        std::fprintf(stderr,
+                     "trelmor: the registry hive %s is damaged (%s) and cannot be kept aside (%s); left as it is\n",
                      path.c_str(), problem.c_str(), std::strerror(errno));
         return false;
     }

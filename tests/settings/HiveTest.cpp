@@ -239,6 +239,18 @@ TEST_F(Hive, SecondDamagedFileGetsANameOfItsOwn) {
     EXPECT_EQ(FileText(fs::path(hive_).parent_path() / files[3]), "not a hive\n");
 }
 
+TEST_F(Hive, MakesItsFolderOnTheFirstWrite) {
+    const std::string folder = fs::path(hive_).parent_path() / "a" / "b";
+    platform::SetRegistryFolder(folder);
+    std::string text;
+    EXPECT_FALSE(ReadRegValue(kRegistrySubKey, "mLayer", &text));
+    EXPECT_FALSE(fs::exists(folder));  // reading makes nothing
+    ASSERT_TRUE(WriteRegValue(kRegistrySubKey, "mLayer", "6"));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder + "/registry.reg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(HiveFolder, FollowsTheUsersConfigurationFolder) {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
@@ -258,16 +270,20 @@ TEST(HiveFolder, FollowsTheUsersConfigurationFolder) {
     platform::SetRegistryFolder("");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "(unset)");
-        if (c.config) setenv("XDG_CONFIG_HOME", c.config, 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (c.config)
+            setenv("XDG_CONFIG_HOME", c.config, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         setenv("HOME", c.home, 1);
         EXPECT_EQ(platform::RegistryHivePath(), c.path);
     }
     platform::SetRegistryFolder("/elsewhere/hive");
     EXPECT_EQ(platform::RegistryHivePath(), "/elsewhere/hive/registry.reg");
     setenv("HOME", savedHome.c_str(), 1);
-    if (hadConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (hadConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

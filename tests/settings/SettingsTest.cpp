@@ -56,34 +56,32 @@ TEST_F(SettingsStore, FirstLoadWritesEveryDefault) {
     EXPECT_EQ(gSettings.mCode23, "401");
 }
 
-TEST_F(SettingsStore, FlagIsOneOnlyForTheTextOne) {
-    // mIsCheck1 defaults to "1" and mIsCheck4 to "0", so neither result can come from a default.
-    struct Case {
-        const char* name;
-        const char* text;
-        int32_t flag;
-    } cases[] = {{"mIsCheck1", "true", 0}, {"mIsCheck1", "yes", 0}, {"mIsCheck1", "01", 0},
-                 {"mIsCheck1", " 1", 0},   {"mIsCheck1", "1 ", 0},  {"mIsCheck1", "", 0},
-                 {"mIsCheck4", "1", 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " \"" + c.text + "\"");
-        ASSERT_TRUE(WriteRegValue(kRegistrySubKey, c.name, c.text));
-        LoadSettings();
-        EXPECT_EQ(gSettings.*(FindSettingValue(c.name)->number), c.flag);
-        EXPECT_EQ(Stored(c.name), c.text);
-    }
-}
-
-TEST_F(SettingsStore, ColourAndLineTypeNamesGiveHostNumbers) {
-    // A name that is no table name gives 0 and stays as stored: it is not a missing value.
+TEST_F(SettingsStore, FlagsAndNamesGiveNumbersAndStayAsStored) {
+    // Every stored text here is read, so none is written back, even one that gives 0.
     struct Case {
         const char* name;
         const char* text;
         int32_t number;
     } cases[] = {
-        {"mColor1", "maincolor03", 2}, {"mColor1", "MainColor16", 15}, {"mLType1", "linetype05", 1},
-        {"mColor11", "MAINCOLOR17", 0}, {"mColor11", "", 0},           {"mColor11", "red", 0},
-        {"mColor11", "MAINCOLOR06 ", 0}, {"mLType1", "LINETYPE7", 0},  {"mLType11", "LINETYPE10", 9},
+        // A flag is 1 only for "1"; mIsCheck1 defaults to "1" and mIsCheck4 to "0", so no result comes
+        // from a default.
+        {"mIsCheck1", "true", 0},
+        {"mIsCheck1", "yes", 0},
+        {"mIsCheck1", "01", 0},
+        {"mIsCheck1", " 1", 0},
+        {"mIsCheck1", "1 ", 0},
+        {"mIsCheck1", "", 0},
+        {"mIsCheck4", "1", 1},
+        // Colour and line-type names in any case give their host numbers; anything else gives 0.
+        {"mColor1", "maincolor03", 2},
+        {"mColor1", "MainColor16", 15},
+        {"mLType1", "linetype05", 1},
+        {"mLType11", "LINETYPE10", 9},
+        {"mColor11", "MAINCOLOR17", 0},
+        {"mColor11", "", 0},
+        {"mColor11", "red", 0},
+        {"mColor11", "MAINCOLOR06 ", 0},
+        {"mLType1", "LINETYPE7", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " \"" + c.text + "\"");
@@ -119,11 +117,11 @@ TEST_F(SettingsStore, ValueOfAnotherTypeReadsAsItsBytes) {
         std::string bytes;
         std::string text;
     } cases[] = {
-        {4, std::string("\x01\x00\x00\x00", 4), "\x01"},          // REG_DWORD 1 is the byte 1, not "1"
-        {4, std::string("\x31\x00\x00\x00", 4), "1"},             // REG_DWORD 0x31 happens to be "1"
-        {3, "ab", "ab"},                                          // REG_BINARY with no zero at all
-        {3, std::string("a\0b", 3), "a"},                         // stops at the first zero
-        {2, std::string("%TEMP%\0", 7), "%TEMP%"},               // REG_EXPAND_SZ
+        {4, std::string("\x01\x00\x00\x00", 4), "\x01"},  // REG_DWORD 1 is the byte 1, not "1"
+        {4, std::string("\x31\x00\x00\x00", 4), "1"},     // REG_DWORD 0x31 happens to be "1"
+        {3, "ab", "ab"},                                  // REG_BINARY with no zero at all
+        {3, std::string("a\0b", 3), "a"},                 // stops at the first zero
+        {2, std::string("%TEMP%\0", 7), "%TEMP%"},        // REG_EXPAND_SZ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));

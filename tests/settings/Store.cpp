@@ -28,8 +28,8 @@ bool CleanStore() {
 
 bool StoreTypedValue(const std::string& name, uint32_t type, const std::string& bytes) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return false;
     LONG r = RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                             static_cast<DWORD>(bytes.size()));
@@ -61,8 +61,7 @@ bool CleanStore() {
 bool StoreTypedValue(const std::string& name, uint32_t type, const std::string& bytes) {
     // Written by hand in the file's own notation, as a user or another tool could have written it.
     std::ostringstream text;
-    text << "REGEDIT4\n\n[HKEY_CURRENT_USER\\" << kKeyPath << "]\n\"" << name << "\"=hex(" << std::hex << type
-         << "):";
+    text << "REGEDIT4\n\n[HKEY_CURRENT_USER\\" << kKeyPath << "]\n\"" << name << "\"=hex(" << std::hex << type << "):";
     for (size_t i = 0; i < bytes.size(); ++i) {
         char pair[4];
         std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(bytes[i]));

@@ -16,15 +16,24 @@ TEST(Tables, LookupsByName) {
         int32_t number;
         uint32_t swatch;  // red + 256 green + 65536 blue; colours only
     } cases[] = {
-        {true, "MAINCOLOR06", 6, 5, 0x0000ff},      {true, "maincolor06", 6, 5, 0x0000ff},
-        {true, "MAINCOLOR01", 1, 0, 0xffffff},      {true, "MAINCOLOR02", 2, 1, 0xffc000},
-        {true, "MAINCOLOR16", 16, 15, 0x008080},    {true, "", 0, 0, 0xffffff},
-        {true, "MAINCOLOR17", 0, 0, 0xffffff},      {true, "MAINCOLOR6", 0, 0, 0xffffff},
-        {true, "MAINCOLOR06 ", 0, 0, 0xffffff},     {true, " MAINCOLOR06", 0, 0, 0xffffff},
-        {true, "LINETYPE01", 0, 0, 0xffffff},       {false, "LINETYPE07", 7, 3, 0},
-        {false, "LINETYPE05", 5, 1, 0},             {false, "linetype02", 2, 4, 0},
-        {false, "LINETYPE10", 10, 9, 0},            {false, "LINETYPE07 ", 0, 0, 0},
-        {false, "", 0, 0, 0},                       {false, "MAINCOLOR01", 0, 0, 0},
+        {true, "MAINCOLOR06", 6, 5, 0x0000ff},
+        {true, "maincolor06", 6, 5, 0x0000ff},
+        {true, "MAINCOLOR01", 1, 0, 0xffffff},
+        {true, "MAINCOLOR02", 2, 1, 0xffc000},
+        {true, "MAINCOLOR16", 16, 15, 0x008080},
+        {true, "", 0, 0, 0xffffff},
+        {true, "MAINCOLOR17", 0, 0, 0xffffff},
+        {true, "MAINCOLOR6", 0, 0, 0xffffff},
+        {true, "MAINCOLOR06 ", 0, 0, 0xffffff},
+        {true, " MAINCOLOR06", 0, 0, 0xffffff},
+        {true, "LINETYPE01", 0, 0, 0xffffff},
+        {false, "LINETYPE07", 7, 3, 0},
+        {false, "LINETYPE05", 5, 1, 0},
+        {false, "linetype02", 2, 4, 0},
+        {false, "LINETYPE10", 10, 9, 0},
+        {false, "LINETYPE07 ", 0, 0, 0},
+        {false, "", 0, 0, 0},
+        {false, "MAINCOLOR01", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
