@@ -26,6 +26,26 @@ struct Shape {
     const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
 };
 
+Point2 Add(Point2 p, Point2 v, double k) { return Point2{p.x + k * v.x, p.y + k * v.y}; }
+Point2 Sub(Point2 p, Point2 q) { return Point2{p.x - q.x, p.y - q.y}; }
+double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
+double Dot(Point2 u, Point2 v) { return u.x * v.x + u.y * v.y; }
+// Plain square roots: drawing coordinates never come near the overflow that hypot guards against,
+// and outline intersections spend most of their time here.
+double Length(Point2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Distance(Point2 p, Point2 q) { return Length(Sub(p, q)); }
+Point2 Unit(Point2 v) {
+    double len = Length(v);
+    return Point2{v.x / len, v.y / len};
+}
+
+double ToSegment(Point2 p, Point2 a, Point2 b) {
+    Point2 d = Sub(b, a);
+    double len2 = Dot(d, d);
+    double t = len2 > 0.0 ? std::clamp(Dot(Sub(p, a), d) / len2, 0.0, 1.0) : 0.0;
+    return Distance(p, Add(a, d, t));
+}
+
 bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool ReadShape(const ElementRecord& rec, Shape* s) {
@@ -36,7 +56,7 @@ bool ReadShape(const ElementRecord& rec, Shape* s) {
             s->a = LineStart(rec);
             s->b = LineEnd(rec);
             if (!Finite(s->a) || !Finite(s->b)) return false;
-            s->type = Dist(s->a, s->b) < kTol ? Shape::kPoint : Shape::kLine;
+            s->type = Distance(s->a, s->b) < kTol ? Shape::kPoint : Shape::kLine;
             return true;
         case kKindArc:
         case kKindCorner:
@@ -55,15 +75,6 @@ bool ReadShape(const ElementRecord& rec, Shape* s) {
     }
 }
 
-Point2 Add(Point2 p, Point2 v, double k) { return Point2{p.x + k * v.x, p.y + k * v.y}; }
-Point2 Sub(Point2 p, Point2 q) { return Point2{p.x - q.x, p.y - q.y}; }
-double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
-double Dot(Point2 u, Point2 v) { return u.x * v.x + u.y * v.y; }
-Point2 Unit(Point2 v) {
-    double len = std::hypot(v.x, v.y);
-    return Point2{v.x / len, v.y / len};
-}
-
 double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
     Point2 u = Unit(Sub(b, a));
     return std::fabs(Cross(u, Sub(p, a)));
@@ -72,11 +83,11 @@ double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
 // Whether p lies on the shape within the tolerance: bounded as drawn, or infinite and whole.
 bool OnShape(const Shape& s, Point2 p, bool bounded) {
     switch (s.type) {
-        case Shape::kPoint: return Dist(p, s.a) < kTol;
+        case Shape::kPoint: return Distance(p, s.a) < kTol;
         case Shape::kLine:
-            return bounded ? DistanceToLineSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+            return bounded ? ToSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
         case Shape::kCircle:
-            if (!bounded || s.whole || s.rec->kind == kKindCircle) return std::fabs(Dist(p, s.c) - s.r) < kTol;
+            if (!bounded || s.whole || s.rec->kind == kKindCircle) return std::fabs(Distance(p, s.c) - s.r) < kTol;
             return PointOnArc(*s.rec, p, kTol);
     }
     return false;
@@ -95,14 +106,14 @@ struct Candidates {
 void CrossLines(const Shape& l, const Shape& m, Candidates* out) {
     Point2 d = Sub(l.b, l.a), e = Sub(m.b, m.a);
     double cross = Cross(d, e);
-    if (std::fabs(cross) < kParallelSine * std::hypot(d.x, d.y) * std::hypot(e.x, e.y)) return;
+    if (std::fabs(cross) < kParallelSine * Length(d) * Length(e)) return;
     double t = Cross(Sub(m.a, l.a), e) / cross;
     out->Push(Add(l.a, d, t));
 }
 
 // Bounded lines are collinear when the shorter one's ends lie within the tolerance of the longer's line.
 bool Collinear(const Shape& l, const Shape& m) {
-    const Shape& longer = Dist(l.a, l.b) >= Dist(m.a, m.b) ? l : m;
+    const Shape& longer = Distance(l.a, l.b) >= Distance(m.a, m.b) ? l : m;
     const Shape& shorter = &longer == &l ? m : l;
     return DistanceToInfiniteLine(shorter.a, longer.a, longer.b) < kTol &&
            DistanceToInfiniteLine(shorter.b, longer.a, longer.b) < kTol;
@@ -131,7 +142,7 @@ enum class CirclePair { kApart, kMeet, kSame };
 // within the tolerance; kSame for one circle (concentric, equal radii).
 CirclePair CrossCircles(const Shape& p, const Shape& q, Candidates* out) {
     Point2 v = Sub(q.c, p.c);
-    double d = std::hypot(v.x, v.y);
+    double d = Length(v);
     if (d < kTol) return std::fabs(p.r - q.r) < kTol ? CirclePair::kSame : CirclePair::kApart;
     Point2 u{v.x / d, v.y / d};
     double outerGap = d - (p.r + q.r);
@@ -180,7 +191,7 @@ double AlongShape(const Shape& s, Point2 p) {
         case Shape::kLine: return Dot(Sub(p, s.a), Sub(s.b, s.a));
         case Shape::kCircle:
             if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
-            if (Dist(p, ArcStart(*s.rec)) < kTol) return 0.0;
+            if (Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
             double start = AngleOf(s.c, ArcStart(*s.rec));
             double at = AngleOf(s.c, p);
             return ArcIsClockwise(*s.rec) ? NormalizeAngle(start - at) : NormalizeAngle(at - start);
@@ -215,10 +226,9 @@ bool RawCrossings(const Shape& a, const Shape& b, bool bounded, Candidates* out)
 
 }  // namespace
 
-int IntersectElements(const ElementRecord& ra, const ElementRecord& rb, bool bounded,
-                      Point2 out[kMaxElementCrossings]) {
-    Shape a, b;
-    if (!ReadShape(ra, &a) || !ReadShape(rb, &b)) return -1;
+namespace {
+
+int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings]) {
     Candidates raw;
     bool single = RawCrossings(a, b, bounded, &raw);
     Candidates kept;
@@ -247,6 +257,15 @@ int IntersectElements(const ElementRecord& ra, const ElementRecord& rb, bool bou
     int n = std::min(unique.n, kMaxElementCrossings);
     std::copy(unique.p, unique.p + n, out);
     return n;
+}
+
+}  // namespace
+
+int IntersectElements(const ElementRecord& ra, const ElementRecord& rb, bool bounded,
+                      Point2 out[kMaxElementCrossings]) {
+    Shape a, b;
+    if (!ReadShape(ra, &a) || !ReadShape(rb, &b)) return -1;
+    return IntersectShapes(a, b, bounded, out);
 }
 
 namespace {
@@ -341,23 +360,31 @@ std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const
         }
     }
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
-    std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.box.x0 < q.box.x0; });
+    // An element leaves the other side's active list once the sweep has passed its extent.
+    std::vector<const Item*> order;
+    order.reserve(items.size());
+    for (const Item& it : items) order.push_back(&it);
+    std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
     std::vector<const Item*> activeA, activeB;
     std::vector<Found> found;
     Point2 pts[kMaxElementCrossings];
-    for (const Item& it : items) {
-        for (std::vector<const Item*>* active : {&activeA, &activeB})
-            active->erase(std::remove_if(active->begin(), active->end(),
-                                         [&](const Item* o) { return o->box.x1 < it.box.x0; }),
-                          active->end());
-        for (const Item* other : it.ofA ? activeB : activeA) {
-            if (other->box.y1 < it.box.y0 || other->box.y0 > it.box.y1) continue;
-            const Item& ia = it.ofA ? it : *other;
-            const Item& ib = it.ofA ? *other : it;
-            int n = IntersectElements(a[ia.index], b[ib.index], true, pts);
-            for (int k = 0; k < n; ++k) found.push_back(Found{ia.index, AlongShape(ia.s, pts[k]), pts[k]});
+    for (const Item* it : order) {
+        std::vector<const Item*>& others = it->ofA ? activeB : activeA;
+        for (size_t k = 0; k < others.size();) {
+            const Item* other = others[k];
+            if (other->box.x1 < it->box.x0) {
+                others[k] = others.back();
+                others.pop_back();
+                continue;
+            }
+            ++k;
+            if (other->box.y1 < it->box.y0 || other->box.y0 > it->box.y1) continue;
+            const Item& ia = it->ofA ? *it : *other;
+            const Item& ib = it->ofA ? *other : *it;
+            int n = IntersectShapes(ia.s, ib.s, true, pts);
+            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, AlongShape(ia.s, pts[m]), pts[m]});
         }
-        (it.ofA ? activeA : activeB).push_back(&it);
+        (it->ofA ? activeA : activeB).push_back(it);
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
         return p.element != q.element ? p.element < q.element : p.along < q.along;
