@@ -116,6 +116,11 @@ TEST(Inside, OpenAndDegenerateLists) {
     further.kind = kKindFurther;
     mixed.push_back(further);
     ExpectPlaces("rectangle with other kinds", mixed, {{P(20, 10), 0}, {P(100, 100), 1}, {P(40, 10), 2}});
+    // A line of no length at a vertex changes nothing.
+    std::vector<ElementRecord> stub = Rect();
+    stub.insert(stub.begin() + 1, Line(40, 20, 40, 20));
+    ExpectPlaces("rectangle with a point line", stub,
+                 {{P(20, 10), 0}, {P(50, 20), 1}, {P(40, 20), 2}, {P(40, 25), 1}, {P(39, 19), 0}});
 }
 
 TEST(Inside, ToleranceAndBadInput) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 
 #include "tests/veklib/KernelCheck.h"
@@ -45,6 +46,8 @@ struct Case {
     std::vector<Point2> expected;
     double onTolerance = 1e-9;  // how close every answer lies to both elements
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Point2 Deg(Point2 c, double r, double deg) { return kcheck::Polar(c, r, deg * kcheck::kPi / 180.0); }
 
@@ -81,6 +84,7 @@ std::vector<Case> Cases() {
         {"zeroLengthOnLine", 1, Line(3, 0, 3, 0), Line(0, 0, 10, 0), {P(3, 0)}},
         {"zeroLengthOffLine", 1, Line(3, 1, 3, 1), Line(0, 0, 10, 0), {}},
         {"zeroLengthInfinite", 0, Line(30, 0, 30, 0), Line(0, 0, 10, 0), {P(30, 0)}},
+        {"tinyArcIsAPoint", 1, Line(0, 0, 10, 0), ArcDeg({3, 0}, 5e-7, 0, 90), {P(3, 0)}, 1e-6},
         {"endWithinTolerance", 1, Line(0, 0, 10, 0), Line(5, 5e-7, 5, 5), {P(5, 5e-7)}, 1e-6},
         {"endBeyondTolerance", 1, Line(0, 0, 10, 0), Line(5, 2e-6, 5, 5), {}},
         // A line and an arc or circle.
@@ -91,6 +95,8 @@ std::vector<Case> Cases() {
         {"tangent", 1, Line(-10, 5, 10, 5), upper, {P(0, 5)}},
         {"tangentInfinite", 0, Line(-10, 5, -9, 5), circle, {P(0, 5)}},
         {"tangentWithinTolerance", 1, Line(-10, 5 + 5e-7, 10, 5 + 5e-7), upper, {P(0, 5 + 5e-7)}, 1e-6},
+        {"nearTangentBeyondTolerance", 1, Line(-10, 5 - 2e-6, 10, 5 - 2e-6), upper,
+         {P(-std::sqrt(2e-5 - 4e-12), 5 - 2e-6), P(std::sqrt(2e-5 - 4e-12), 5 - 2e-6)}},
         {"lineEndsOnArc", 1, Line(0, 0, 0, 5), upper, {P(0, 5)}},
         {"lineStartsOnArc", 1, Line(0, 5, 0, 20), upper, {P(0, 5)}},
         {"arcEndOnLine", 1, Line(5, -2, 5, 2), upper, {P(5, 0)}},
@@ -105,9 +111,16 @@ std::vector<Case> Cases() {
         {"circlesCross", 0, MakeCircleRecord(o, 5), MakeCircleRecord({8, 0}, 5), {P(4, 3), P(4, -3)}},
         {"circlesTouchOutside", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10, 0}, 5), {P(5, 0)}},
         {"circlesTouchInside", 1, MakeCircleRecord(o, 5), MakeCircleRecord({2, 0}, 3), {P(5, 0)}},
+        {"circlesTouchWithinTolerance", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10 + 5e-7, 0}, 5),
+         {P(5 + 2.5e-7, 0)}, 1e-6},
+        {"circlesOverlapBeyondTolerance", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10 - 2e-6, 0}, 5),
+         {P(5 - 1e-6, std::sqrt(25 - (5 - 1e-6) * (5 - 1e-6))), P(5 - 1e-6, -std::sqrt(25 - (5 - 1e-6) * (5 - 1e-6)))}},
         {"circleInsideCircle", 0, MakeCircleRecord(o, 5), MakeCircleRecord({1, 0}, 3), {}},
         {"concentric", 0, MakeCircleRecord(o, 5), MakeCircleRecord(o, 3), {}},
         {"oneCircleInfinite", 0, ArcDeg(o, 5, 0, 90), ArcDeg(o, 5, 180, 90), {}},
+        {"nearlyConcentricOneCircle", 1, ArcDeg(o, 5, 0, 90), ArcDeg({5e-7, 0}, 5, 45, 90),
+         {Deg({5e-7, 0}, 5, 45), P(0, 5)}, 1e-6},
+        {"nearlyConcentricApart", 0, MakeCircleRecord(o, 5), MakeCircleRecord({5e-7, 0}, 5 + 1.5e-6), {}},
         {"oneCircleWhole", 1, MakeCircleRecord(o, 5), MakeCircleRecord(o, 5), {}},
         {"oneCircleOverlap", 1, ArcDeg(o, 5, 0, 180), ArcDeg(o, 5, 90, 180), {P(0, 5), P(-5, 0)}},
         {"oneCircleEndToEnd", 1, ArcDeg(o, 5, 0, 90), ArcDeg(o, 5, 90, 90), {P(0, 5)}},

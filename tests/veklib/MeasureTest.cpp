@@ -3,6 +3,7 @@
 
 #include "tests/veklib/KernelCheck.h"
 #include "veklib/Build.h"
+#include "veklib/Measure.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ TEST_F(Measure, OpenAndDegenerateOutlines) {
     EXPECT_EQ(VekFigGetDirection(999999), -1);
 }
 
+// Elements of no length, and gaps, in a record list: the loops close over them.
+TEST(MeasureLoops, PointElementsAndGapsChangeNothing) {
+    std::vector<ElementRecord> list = {kcheck::Line(0, 20, 40, 20), kcheck::Line(40, 20, 40, 20),
+                                       kcheck::Line(40, 20, 40, 0), kcheck::Line(40, 0, 0, 0)};
+    std::vector<ElementRecord> loops = vek::ClosedLoops(list.data(), list.size());
+    ASSERT_EQ(loops.size(), 5u);  // the gap from (0, 0) back to (0, 20) closed by a line
+    vek::AreaMoments m = vek::LoopMoments(loops);
+    EXPECT_NEAR(m.area, -800, 1e-9);  // clockwise
+    EXPECT_NEAR(m.momentX / m.area, 20, 1e-9);
+    EXPECT_NEAR(m.momentY / m.area, 10, 1e-9);
+    EXPECT_EQ(vek::LoopSense(loops), 1);
+}
+
 // ---- Common tangents -------------------------------------------------------------------------
 
 // Independent check: the line touches each circle at its own end (radius to the end perpendicular to
@@ -187,6 +201,8 @@ TEST(Tangents, CountsForEveryPlacementOfTwoCircles) {
         {{1, 0}, 5, 3, 0},    // one inside the other
         {{0, 0}, 5, 3, 0},    // concentric
         {{0, 0}, 5, 5, 0},    // one circle
+        {{10 + 5e-7, 0}, 5, 5, 3},  // touching within the tolerance
+        {{5e-7, 0}, 5, 3, 0},       // concentric within the tolerance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("second circle at (" + std::to_string(c.c2.x) + ", 0), radii " + std::to_string(c.r1) + ", " +
