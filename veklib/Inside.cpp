@@ -16,9 +16,9 @@ bool OnElement(const ElementRecord& r, Point2 p, double tol) {
     return PointOnArc(r, p, tol);
 }
 
-double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
-double Dot(Point2 u, Point2 v) { return u.x * v.x + u.y * v.y; }
-Point2 Sub(Point2 p, Point2 q) { return Point2{p.x - q.x, p.y - q.y}; }
+using vec::Cross;
+using vec::Dot;
+using vec::Sub;
 
 // Angle the straight stretch a -> b subtends at p, in (-pi, pi]; p is not on the stretch.
 double ChordAngle(Point2 p, Point2 a, Point2 b) {

@@ -26,14 +26,16 @@ struct Shape {
     const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
 };
 
-Point2 Add(Point2 p, Point2 v, double k) { return Point2{p.x + k * v.x, p.y + k * v.y}; }
-Point2 Sub(Point2 p, Point2 q) { return Point2{p.x - q.x, p.y - q.y}; }
-double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
-double Dot(Point2 u, Point2 v) { return u.x * v.x + u.y * v.y; }
-// Plain square roots: drawing coordinates never come near the overflow that hypot guards against,
-// and outline intersections spend most of their time here.
+using vec::Add;
+using vec::Cross;
+using vec::Dot;
+using vec::Sub;
+
+// Plain square roots instead of hypot: drawing coordinates never come near the overflow hypot guards
+// against, and with hypot the outline intersections spent half their time in it (measured).
 double Length(Point2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 double Distance(Point2 p, Point2 q) { return Length(Sub(p, q)); }
+// The unit vector of a vector that is not zero.
 Point2 Unit(Point2 v) {
     double len = Length(v);
     return Point2{v.x / len, v.y / len};
@@ -155,13 +157,13 @@ CirclePair CrossCircles(const Shape& p, const Shape& q, Candidates* out) {
     if (std::fabs(innerGap) < kTol) {
         double side = p.r >= q.r ? 1.0 : -1.0;  // the touching point lies beyond the smaller circle
         Point2 onP = Add(p.c, u, side * p.r), onQ = Add(q.c, u, side * q.r);
-        out->Push(Point2{(onP.x + onQ.x) / 2.0, (onP.y + onQ.y) / 2.0});
+        out->Push(vec::Mid(onP, onQ));
         return CirclePair::kMeet;
     }
     if (innerGap < 0.0) return CirclePair::kApart;
     double a = (d * d + p.r * p.r - q.r * q.r) / (2.0 * d);
     double h = std::sqrt(std::max(0.0, p.r * p.r - a * a));
-    Point2 n{-u.y, u.x};
+    Point2 n = vec::LeftNormal(u);
     Point2 m = Add(p.c, u, a);
     out->Push(Add(m, n, h));
     out->Push(Add(m, n, -h));

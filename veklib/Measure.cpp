@@ -23,7 +23,7 @@ double Sense(const ElementRecord& r) {
     return ArcIsClockwise(r) ? -1.0 : 1.0;
 }
 
-double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
+using vec::Cross;
 
 // theta - sin(theta) without the cancellation of small angles.
 double ThetaMinusSine(double theta) {
@@ -45,19 +45,17 @@ void AddTriangle(Point2 p, Point2 q, AreaMoments* m) {
     m->momentY += (p.y + q.y) * cr / 6.0;
 }
 
-Point2 Shift(Point2 p, Point2 o) { return Point2{p.x - o.x, p.y - o.y}; }
-
 void AddElement(const ElementRecord& r, Point2 o, AreaMoments* m) {
     if (r.kind == kKindLine) {
-        AddTriangle(Shift(LineStart(r), o), Shift(LineEnd(r), o), m);
+        AddTriangle(vec::Sub(LineStart(r), o), vec::Sub(LineEnd(r), o), m);
         return;
     }
     bool circle = r.kind == kKindCircle;
-    Point2 c = Shift(circle ? CircleCentre(r) : ArcCentre(r), o);
+    Point2 c = vec::Sub(circle ? CircleCentre(r) : ArcCentre(r), o);
     double rad = circle ? CircleRadius(r) : ArcRadius(r);
     double sigma = Sense(r);
     double theta = circle ? kTwoPi : ArcSweep(r);
-    if (!circle) AddTriangle(Shift(ArcStart(r), o), Shift(ArcEnd(r), o), m);
+    if (!circle) AddTriangle(vec::Sub(ArcStart(r), o), vec::Sub(ArcEnd(r), o), m);
     // The circular segment between chord and arc: area r^2 (theta - sin theta) / 2, its first moment
     // about the centre (2/3) r^3 sin^3(theta/2) towards the arc's middle.
     double area = sigma * rad * rad * ThetaMinusSine(theta) / 2.0;
@@ -80,7 +78,7 @@ bool WireCentre(const std::vector<ElementRecord>& loops, Point2* centre) {
         if (r.kind == kKindLine) {
             Point2 a = LineStart(r), b = LineEnd(r);
             len = Dist(a, b);
-            g = Point2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+            g = vec::Mid(a, b);
         } else {
             bool circle = r.kind == kKindCircle;
             Point2 c = circle ? CircleCentre(r) : ArcCentre(r);
@@ -153,13 +151,12 @@ int CommonTangents(Point2 c1, double r1, Point2 c2, double r2, ElementRecord lin
         double c = std::cos(angle), s = std::sin(angle);
         return Point2{u.x * c - u.y * s, u.x * s + u.y * c};
     };
-    auto at = [](Point2 c, Point2 n, double k) { return Point2{c.x + k * n.x, c.y + k * n.y}; };
     double innerGap = d - std::fabs(r1 - r2);
     if (innerGap < -kMeetTolerance) return 0;
     if (innerGap < kMeetTolerance) {
         double side = r1 >= r2 ? 1.0 : -1.0;  // beyond the smaller circle, as IntersectElements answers
-        Point2 p = at(c1, u, side * r1), q = at(c2, u, side * r2);
-        Point2 t{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
+        Point2 p = vec::Add(c1, u, side * r1), q = vec::Add(c2, u, side * r2);
+        Point2 t = vec::Mid(p, q);
         lines[0] = MakeLineRecord(t, t);
         return 1;
     }
@@ -167,19 +164,19 @@ int CommonTangents(Point2 c1, double r1, Point2 c2, double r2, ElementRecord lin
     double alpha = std::acos(std::clamp((r1 - r2) / d, -1.0, 1.0));
     for (double sign : {1.0, -1.0}) {
         Point2 nv = normal(sign * alpha);
-        lines[n++] = MakeLineRecord(at(c1, nv, r1), at(c2, nv, r2));
+        lines[n++] = MakeLineRecord(vec::Add(c1, nv, r1), vec::Add(c2, nv, r2));
     }
     double outerGap = d - (r1 + r2);
     if (outerGap < -kMeetTolerance) return n;
     if (outerGap < kMeetTolerance) {
-        Point2 t = at(c1, u, r1 + outerGap / 2.0);
+        Point2 t = vec::Add(c1, u, r1 + outerGap / 2.0);
         lines[n++] = MakeLineRecord(t, t);
         return n;
     }
     double beta = std::acos(std::clamp((r1 + r2) / d, -1.0, 1.0));
     for (double sign : {1.0, -1.0}) {
         Point2 nv = normal(sign * beta);
-        lines[n++] = MakeLineRecord(at(c1, nv, r1), at(c2, nv, -r2));
+        lines[n++] = MakeLineRecord(vec::Add(c1, nv, r1), vec::Add(c2, nv, -r2));
     }
     return n;
 }
