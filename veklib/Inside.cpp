@@ -48,9 +48,12 @@ double ArcAngle(const ElementRecord& arc, Point2 p) {
 
 double SubtendedAngle(const ElementRecord& r, Point2 p) {
     switch (r.kind) {
-        case kKindLine: return ChordAngle(p, LineStart(r), LineEnd(r));
-        case kKindCircle: return Dist(p, CircleCentre(r)) < CircleRadius(r) ? kTwoPi : 0.0;
-        default: return ArcAngle(r, p);
+        case kKindLine:
+            return ChordAngle(p, LineStart(r), LineEnd(r));
+        case kKindCircle:
+            return Dist(p, CircleCentre(r)) < CircleRadius(r) ? kTwoPi : 0.0;
+        default:
+            return ArcAngle(r, p);
     }
 }
 

@@ -19,10 +19,10 @@ constexpr double kParallelSine = 1e-10;
 // An element as the intersection routines read it: a point, a line or a circle (whole or an arc).
 struct Shape {
     enum Type { kPoint, kLine, kCircle } type = kPoint;
-    Point2 a{}, b{};        // point: a; line: start a, end b
-    Point2 c{};             // circle: centre
-    double r = 0.0;         // circle: radius
-    bool whole = false;     // circle: a full turn, no ends
+    Point2 a{}, b{};                     // point: a; line: start a, end b
+    Point2 c{};                          // circle: centre
+    double r = 0.0;                      // circle: radius
+    bool whole = false;                  // circle: a full turn, no ends
     const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
 };
 
@@ -73,7 +73,8 @@ bool ReadShape(const ElementRecord& rec, Shape* s) {
             if (s->type == Shape::kPoint) s->a = s->c;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -85,7 +86,8 @@ double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
 // Whether p lies on the shape within the tolerance: bounded as drawn, or infinite and whole.
 bool OnShape(const Shape& s, Point2 p, bool bounded) {
     switch (s.type) {
-        case Shape::kPoint: return Distance(p, s.a) < kTol;
+        case Shape::kPoint:
+            return Distance(p, s.a) < kTol;
         case Shape::kLine:
             return bounded ? ToSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
         case Shape::kCircle:
@@ -189,8 +191,10 @@ int Ends(const Shape& s, Point2 ends[2]) {
 // Position of a point along a shape from its start, for ordering the answer.
 double AlongShape(const Shape& s, Point2 p) {
     switch (s.type) {
-        case Shape::kPoint: return 0.0;
-        case Shape::kLine: return Dot(Sub(p, s.a), Sub(s.b, s.a));
+        case Shape::kPoint:
+            return 0.0;
+        case Shape::kLine:
+            return Dot(Sub(p, s.a), Sub(s.b, s.a));
         case Shape::kCircle:
             if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
             if (Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;

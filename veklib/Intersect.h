@@ -43,8 +43,7 @@ constexpr double kMeetTolerance = 1e-6;
 //   radii they are one circle: unbounded they answer 0 (no single point); bounded they answer the ends
 //   of every shared stretch, i.e. each arc end lying on the other arc (two whole circles: none).
 // - An arc whose radius is below 1e-6 is a point at its centre, like a zero-length line.
-int IntersectElements(const ElementRecord& a, const ElementRecord& b, bool bounded,
-                      Point2 out[kMaxElementCrossings]);
+int IntersectElements(const ElementRecord& a, const ElementRecord& b, bool bounded, Point2 out[kMaxElementCrossings]);
 
 // Every point where two outlines meet: each element of a against each element of b, bounded, by the
 // rules above. A point within 1e-6 (in x and in y) of one already found is answered once. Ordered

@@ -33,9 +33,7 @@ double ThetaMinusSine(double theta) {
 }
 
 // Direction from an arc's centre to the middle of its sweep.
-double MidAngle(const ElementRecord& arc) {
-    return ArcStartAngle(arc) + Sense(arc) * ArcSweep(arc) / 2.0;
-}
+double MidAngle(const ElementRecord& arc) { return ArcStartAngle(arc) + Sense(arc) * ArcSweep(arc) / 2.0; }
 
 // Adds the triangle (origin, p, q): the fan about the origin sums to the loop's area and moments.
 void AddTriangle(Point2 p, Point2 q, AreaMoments* m) {

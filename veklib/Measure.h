@@ -21,7 +21,7 @@ std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count);
 // a counter-clockwise arc, taken away for a clockwise one), circles pi r^2 with the sign of their
 // sense: the byte at offset 32 of a circle record is 0 for clockwise, anything else counter-clockwise.
 struct AreaMoments {
-    double area = 0.0;   // signed
+    double area = 0.0;     // signed
     double momentX = 0.0;  // integral of x over the region, signed like the area
     double momentY = 0.0;
 };

@@ -36,32 +36,72 @@ std::vector<ElementRecord> Rect() {
 
 TEST(Inside, RectangleWithPointsLevelWithItsVertices) {
     ExpectPlaces("rectangle", Rect(),
-                 {{P(20, 10), 0}, {P(-5, 20), 1}, {P(-5, 0), 1}, {P(45, 0), 1}, {P(50, 20), 1}, {P(20, -1), 1},
-                  {P(20, 20), 2}, {P(0, 0), 2}, {P(40, 20), 2}, {P(40, 10), 2}, {P(0, 10), 2},
-                  {P(20, 20 + 5e-7), 2}, {P(20, 20 + 2e-6), 1}, {P(20, 20 - 2e-6), 0}, {P(1e-3, 1e-3), 0}});
+                 {{P(20, 10), 0},
+                  {P(-5, 20), 1},
+                  {P(-5, 0), 1},
+                  {P(45, 0), 1},
+                  {P(50, 20), 1},
+                  {P(20, -1), 1},
+                  {P(20, 20), 2},
+                  {P(0, 0), 2},
+                  {P(40, 20), 2},
+                  {P(40, 10), 2},
+                  {P(0, 10), 2},
+                  {P(20, 20 + 5e-7), 2},
+                  {P(20, 20 + 2e-6), 1},
+                  {P(20, 20 - 2e-6), 0},
+                  {P(1e-3, 1e-3), 0}});
 }
 
 TEST(Inside, DiamondWithPointsLevelWithItsVertices) {
     ExpectPlaces("diamond", {Line(0, 10, 10, 0), Line(10, 0, 0, -10), Line(0, -10, -10, 0), Line(-10, 0, 0, 10)},
-                 {{P(5, 0), 0}, {P(-9.99, 0), 0}, {P(-20, 0), 1}, {P(20, 0), 1}, {P(0, 10.5), 1}, {P(0, -10.5), 1},
-                  {P(0, 9.99), 0}, {P(0, 10), 2}, {P(-10, 0), 2}, {P(5, 5), 2}});
+                 {{P(5, 0), 0},
+                  {P(-9.99, 0), 0},
+                  {P(-20, 0), 1},
+                  {P(20, 0), 1},
+                  {P(0, 10.5), 1},
+                  {P(0, -10.5), 1},
+                  {P(0, 9.99), 0},
+                  {P(0, 10), 2},
+                  {P(-10, 0), 2},
+                  {P(5, 5), 2}});
 }
 
 TEST(Inside, SlotWithPointsOnAndLevelWithItsArcs) {
-    std::vector<ElementRecord> slot = {
-        Line(0, 5, 20, 5), MakeArcRecord({20, 0}, {20, 5}, {20, -5}, 5, kArcClockwise), Line(20, -5, 0, -5),
-        MakeArcRecord({0, 0}, {0, -5}, {0, 5}, 5, kArcClockwise)};
+    std::vector<ElementRecord> slot = {Line(0, 5, 20, 5), MakeArcRecord({20, 0}, {20, 5}, {20, -5}, 5, kArcClockwise),
+                                       Line(20, -5, 0, -5), MakeArcRecord({0, 0}, {0, -5}, {0, 5}, 5, kArcClockwise)};
     ExpectPlaces("slot", slot,
-                 {{P(25, 0), 2}, {P(24.9, 0), 0}, {P(25.1, 0), 1}, {P(22, 5), 1}, {P(22, -5), 1}, {P(21, 4), 0},
-                  {P(-3, 4), 2}, {P(-2.9, 4), 0}, {P(-3.1, 4), 1}, {P(10, 5), 2}, {P(10, 0), 0}, {P(-5, 0), 2},
-                  {P(-6, 0), 1}, {P(-6, 5), 1}, {P(-6, -5), 1}, {P(20, 5), 2}, {P(10, -5 - 5e-7), 2},
-                  {P(0, 0), 0}, {P(20, 0), 0}});
+                 {{P(25, 0), 2},
+                  {P(24.9, 0), 0},
+                  {P(25.1, 0), 1},
+                  {P(22, 5), 1},
+                  {P(22, -5), 1},
+                  {P(21, 4), 0},
+                  {P(-3, 4), 2},
+                  {P(-2.9, 4), 0},
+                  {P(-3.1, 4), 1},
+                  {P(10, 5), 2},
+                  {P(10, 0), 0},
+                  {P(-5, 0), 2},
+                  {P(-6, 0), 1},
+                  {P(-6, 5), 1},
+                  {P(-6, -5), 1},
+                  {P(20, 5), 2},
+                  {P(10, -5 - 5e-7), 2},
+                  {P(0, 0), 0},
+                  {P(20, 0), 0}});
 }
 
 TEST(Inside, SingleCircleAndNestedCircles) {
     ExpectPlaces("circle", {MakeCircleRecord({0, 0}, 5)},
-                 {{P(0, 0), 0}, {P(-4.9, 0), 0}, {P(5, 0), 2}, {P(3, 4), 2}, {P(0, -5.0000005), 2}, {P(3.1, 4), 1},
-                  {P(6, 0), 1}, {P(5, 5), 1}});
+                 {{P(0, 0), 0},
+                  {P(-4.9, 0), 0},
+                  {P(5, 0), 2},
+                  {P(3, 4), 2},
+                  {P(0, -5.0000005), 2},
+                  {P(3.1, 4), 1},
+                  {P(6, 0), 1},
+                  {P(5, 5), 1}});
     // Two loops in one list read as a figure with a hole.
     ExpectPlaces("ring", {MakeCircleRecord({0, 0}, 5), MakeCircleRecord({0, 0}, 2)},
                  {{P(0, 0), 1}, {P(3, 0), 0}, {P(2, 0), 2}, {P(0, 5), 2}, {P(6, 0), 1}});
@@ -71,15 +111,35 @@ TEST(Inside, SingleCircleAndNestedCircles) {
 // an arc of more than a half turn.
 TEST(Inside, ArcsOfHalfAndThreeQuarterTurns) {
     ExpectPlaces("half disk", {MakeArcRecord({0, 0}, {10, 0}, {-10, 0}, 10, kArcCounterClockwise), Line(-10, 0, 10, 0)},
-                 {{P(0, 0), 2}, {P(0, 1), 0}, {P(0, -1), 1}, {P(0, 10), 2}, {P(0, 10.5), 1}, {P(11, 0), 1},
-                  {P(-11, 0), 1}, {P(9.99, 0.01), 0}, {P(0, 10 - 1e-7), 2}});
+                 {{P(0, 0), 2},
+                  {P(0, 1), 0},
+                  {P(0, -1), 1},
+                  {P(0, 10), 2},
+                  {P(0, 10.5), 1},
+                  {P(11, 0), 1},
+                  {P(-11, 0), 1},
+                  {P(9.99, 0.01), 0},
+                  {P(0, 10 - 1e-7), 2}});
     Point2 s = kcheck::Polar({0, 0}, 10, kcheck::kPi / 4), e{s.x, -s.y};  // the chord is exactly x = s.x
     std::vector<ElementRecord> pacman = {MakeArcRecord({0, 0}, s, e, 10, kArcCounterClockwise), Line(e.x, e.y, 0, 0),
                                          Line(0, 0, s.x, s.y)};
     ExpectPlaces("three-quarter disk", pacman,
-                 {{P(5, 0), 1}, {P(-5, 0), 0}, {P(0, 5), 0}, {P(0, -5), 0}, {P(9, 0), 1}, {P(12, 0), 1},
-                  {P(s.x, 0), 1}, {P(s.x + 0.5, 0), 1}, {P(s.x - 0.5, 0), 1}, {P(s.x, 9), 1}, {P(-10, 0), 2},
-                  {P(-9.99, 0), 0}, {P(3, 3), 2}, {P(3, 2.9), 1}, {P(3, 3.1), 0}, {P(7, 7.1), 0}});
+                 {{P(5, 0), 1},
+                  {P(-5, 0), 0},
+                  {P(0, 5), 0},
+                  {P(0, -5), 0},
+                  {P(9, 0), 1},
+                  {P(12, 0), 1},
+                  {P(s.x, 0), 1},
+                  {P(s.x + 0.5, 0), 1},
+                  {P(s.x - 0.5, 0), 1},
+                  {P(s.x, 9), 1},
+                  {P(-10, 0), 2},
+                  {P(-9.99, 0), 0},
+                  {P(3, 3), 2},
+                  {P(3, 2.9), 1},
+                  {P(3, 3.1), 0},
+                  {P(7, 7.1), 0}});
 }
 
 // The host's list of a figure with corners: the corners are left out and the sides reach the sharp
@@ -97,8 +157,17 @@ TEST(Inside, CornerRecordsAreLeftOutButResolvedArcsCount) {
     ExpectPlaces("sharp list", raw,
                  {{P(40, 20), 2}, {P(39, 19), 0}, {P(39.9, 19.9), 0}, {P(41, 16), 1}, {P(20, 10), 0}, {onFillet, 0}});
     ExpectPlaces("resolved outline", resolved,
-                 {{P(40, 20), 1}, {P(39, 19), 1}, {P(38.8, 18.8), 0}, {onFillet, 2}, {P(40, 16), 2}, {P(41, 16), 1},
-                  {P(40, 18), 1}, {P(39, 18), 0}, {P(20, 20), 2}, {P(20, 10), 0}, {P(0, 0), 1}});
+                 {{P(40, 20), 1},
+                  {P(39, 19), 1},
+                  {P(38.8, 18.8), 0},
+                  {onFillet, 2},
+                  {P(40, 16), 2},
+                  {P(41, 16), 1},
+                  {P(40, 18), 1},
+                  {P(39, 18), 0},
+                  {P(20, 20), 2},
+                  {P(20, 10), 0},
+                  {P(0, 0), 1}});
 }
 
 // An open list is closed by a straight line from its tail to its head; that line is outline.

@@ -24,10 +24,14 @@ bool IsLine(const ElementRecord& r) { return r.kind == kKindLine || r.kind == kK
 int Its(int mode, const ElementRecord& a, const ElementRecord& b, std::vector<Point2>* out) {
     CrossPoint cp[kMaxElementCrossings + 1];
     int n;
-    if (IsLine(a) && IsLine(b)) n = VekAriItsLinLin(mode, &a, &b, cp);
-    else if (IsLine(a)) n = VekAriItsLinArc(mode, &a, &b, cp);
-    else if (IsLine(b)) n = VekAriItsLinArc(mode, &b, &a, cp);
-    else n = VekAriItsArcArc(mode, &a, &b, cp);
+    if (IsLine(a) && IsLine(b))
+        n = VekAriItsLinLin(mode, &a, &b, cp);
+    else if (IsLine(a))
+        n = VekAriItsLinArc(mode, &a, &b, cp);
+    else if (IsLine(b))
+        n = VekAriItsLinArc(mode, &b, &a, cp);
+    else
+        n = VekAriItsArcArc(mode, &a, &b, cp);
     out->clear();
     for (int i = 0; i < n; ++i) out->push_back(Point2{cp[i].x, cp[i].y});
     return n;
@@ -55,7 +59,7 @@ const double k45 = 5.0 * std::sqrt(0.5);
 
 std::vector<Case> Cases() {
     const Point2 o{0, 0};
-    ElementRecord upper = ArcDeg(o, 5, 0, 180);            // (5,0) ccw to (-5,0)
+    ElementRecord upper = ArcDeg(o, 5, 0, 180);                                          // (5,0) ccw to (-5,0)
     ElementRecord threeQuarter = MakeArcRecord(o, {10, 0}, {0, 10}, 10, kArcClockwise);  // through (0,-10)
     ElementRecord quarter = MakeArcRecord(o, {10, 0}, {0, 10}, 10, kArcCounterClockwise);
     ElementRecord fullTurn = MakeArcRecord(o, {5, 0}, {5, 0}, 5, kArcCounterClockwise);
@@ -95,7 +99,10 @@ std::vector<Case> Cases() {
         {"tangent", 1, Line(-10, 5, 10, 5), upper, {P(0, 5)}},
         {"tangentInfinite", 0, Line(-10, 5, -9, 5), circle, {P(0, 5)}},
         {"tangentWithinTolerance", 1, Line(-10, 5 + 5e-7, 10, 5 + 5e-7), upper, {P(0, 5 + 5e-7)}, 1e-6},
-        {"nearTangentBeyondTolerance", 1, Line(-10, 5 - 2e-6, 10, 5 - 2e-6), upper,
+        {"nearTangentBeyondTolerance",
+         1,
+         Line(-10, 5 - 2e-6, 10, 5 - 2e-6),
+         upper,
          {P(-std::sqrt(2e-5 - 4e-12), 5 - 2e-6), P(std::sqrt(2e-5 - 4e-12), 5 - 2e-6)}},
         {"lineEndsOnArc", 1, Line(0, 0, 0, 5), upper, {P(0, 5)}},
         {"lineStartsOnArc", 1, Line(0, 5, 0, 20), upper, {P(0, 5)}},
@@ -111,30 +118,48 @@ std::vector<Case> Cases() {
         {"circlesCross", 0, MakeCircleRecord(o, 5), MakeCircleRecord({8, 0}, 5), {P(4, 3), P(4, -3)}},
         {"circlesTouchOutside", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10, 0}, 5), {P(5, 0)}},
         {"circlesTouchInside", 1, MakeCircleRecord(o, 5), MakeCircleRecord({2, 0}, 3), {P(5, 0)}},
-        {"circlesTouchWithinTolerance", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10 + 5e-7, 0}, 5),
-         {P(5 + 2.5e-7, 0)}, 1e-6},
-        {"circlesOverlapBeyondTolerance", 1, MakeCircleRecord(o, 5), MakeCircleRecord({10 - 2e-6, 0}, 5),
+        {"circlesTouchWithinTolerance",
+         1,
+         MakeCircleRecord(o, 5),
+         MakeCircleRecord({10 + 5e-7, 0}, 5),
+         {P(5 + 2.5e-7, 0)},
+         1e-6},
+        {"circlesOverlapBeyondTolerance",
+         1,
+         MakeCircleRecord(o, 5),
+         MakeCircleRecord({10 - 2e-6, 0}, 5),
          {P(5 - 1e-6, std::sqrt(25 - (5 - 1e-6) * (5 - 1e-6))), P(5 - 1e-6, -std::sqrt(25 - (5 - 1e-6) * (5 - 1e-6)))}},
         {"circleInsideCircle", 0, MakeCircleRecord(o, 5), MakeCircleRecord({1, 0}, 3), {}},
         {"concentric", 0, MakeCircleRecord(o, 5), MakeCircleRecord(o, 3), {}},
         {"oneCircleInfinite", 0, ArcDeg(o, 5, 0, 90), ArcDeg(o, 5, 180, 90), {}},
-        {"nearlyConcentricOneCircle", 1, ArcDeg(o, 5, 0, 90), ArcDeg({5e-7, 0}, 5, 45, 90),
-         {Deg({5e-7, 0}, 5, 45), P(0, 5)}, 1e-6},
+        {"nearlyConcentricOneCircle",
+         1,
+         ArcDeg(o, 5, 0, 90),
+         ArcDeg({5e-7, 0}, 5, 45, 90),
+         {Deg({5e-7, 0}, 5, 45), P(0, 5)},
+         1e-6},
         {"nearlyConcentricApart", 0, MakeCircleRecord(o, 5), MakeCircleRecord({5e-7, 0}, 5 + 1.5e-6), {}},
         {"oneCircleWhole", 1, MakeCircleRecord(o, 5), MakeCircleRecord(o, 5), {}},
         {"oneCircleOverlap", 1, ArcDeg(o, 5, 0, 180), ArcDeg(o, 5, 90, 180), {P(0, 5), P(-5, 0)}},
         {"oneCircleEndToEnd", 1, ArcDeg(o, 5, 0, 90), ArcDeg(o, 5, 90, 90), {P(0, 5)}},
         {"oneCircleApart", 1, ArcDeg(o, 5, 0, 60), ArcDeg(o, 5, 90, 60), {}},
         {"oneCircleOppositeSenses", 1, ArcDeg(o, 5, 0, 180), ArcDeg(o, 5, 270, -180), {P(0, 5), P(-5, 0)}},
-        {"oneCircleTwoStretches", 1, ArcDeg(o, 5, 0, 270), ArcDeg(o, 5, 180, 270),
+        {"oneCircleTwoStretches",
+         1,
+         ArcDeg(o, 5, 0, 270),
+         ArcDeg(o, 5, 180, 270),
          {P(5, 0), P(0, 5), P(-5, 0), P(0, -5)}},
         {"arcOnWholeCircle", 1, MakeCircleRecord(o, 5), ArcDeg(o, 5, 45, 90), {Deg(o, 5, 45), Deg(o, 5, 135)}},
         {"arcsCrossBounded", 1, ArcDeg(o, 5, 0, 90), ArcDeg({8, 0}, 5, 90, 90), {P(4, 3)}},
         {"arcsMissBounded", 1, ArcDeg(o, 5, 0, 90), ArcDeg({8, 0}, 5, 180, 90), {}},
         {"arcTouchesArcAtEnd", 1, ArcDeg(o, 5, -90, 90), ArcDeg({10, 0}, 5, 90, 180), {P(5, 0)}},
         {"arcEndOnArcInterior", 1, ArcDeg(o, 5, 0, 180), ArcDeg({0, 10}, 5, 180, 90), {P(0, 5)}},
-        {"concentricArcsTouchingRadii", 1, ArcDeg(o, 5, 0, 90), ArcDeg(o, 5 + 5e-7, 45, 90),
-         {Deg(o, 5 + 5e-7, 45), Deg(o, 5, 90)}, 1e-6},
+        {"concentricArcsTouchingRadii",
+         1,
+         ArcDeg(o, 5, 0, 90),
+         ArcDeg(o, 5 + 5e-7, 45, 90),
+         {Deg(o, 5 + 5e-7, 45), Deg(o, 5, 90)},
+         1e-6},
         {"arcsAt45", 1, ArcDeg(o, 5, 0, 90), ArcDeg({k45 * 2, 0}, 5, 90, 90), {P(k45, k45)}},
     };
 }
@@ -184,7 +209,7 @@ TEST(IntersectEnds, TouchingEndsAreAnsweredExactly) {
 TEST(IntersectInput, BadInputIsRefused) {
     ElementRecord line = Line(0, 0, 1, 1), arc = ArcDeg({0, 0}, 1, 0, 90), point = MakePointRecord({0, 0});
     CrossPoint cp[kMaxElementCrossings];
-    EXPECT_EQ(VekAriItsLinLin(1, &line, &arc, cp), -1);   // an arc where a line belongs
+    EXPECT_EQ(VekAriItsLinLin(1, &line, &arc, cp), -1);  // an arc where a line belongs
     EXPECT_EQ(VekAriItsLinArc(1, &line, &line, cp), -1);
     EXPECT_EQ(VekAriItsArcArc(1, &arc, &point, cp), -1);
     EXPECT_EQ(VekAriItsLinLin(4, &line, &line, cp), -1);  // no such mode
@@ -354,6 +379,10 @@ TEST_F(OutlineCrossings, AnArrayOfTheHostsAndBadReferences) {
     ExpectSameSet(Sgm(a, b), {{10, 5}, {5, 10}});
     // Identical outlines meet along every side: each shared vertex once.
     ExpectSameSet(Sgm(a, a), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    // Circle segments: two crossings; one circle twice has no single point.
+    int32_t c1 = vekbuild::Circle(0, {0, 0}, 5), c2 = vekbuild::Circle(0, {8, 0}, 5);
+    ExpectSameSet(Sgm(c1, c2), {{4, 3}, {4, -3}});
+    ExpectSameSet(Sgm(c1, c1), {});
     FigureRef ra{0, a}, missing{0, 999999};
     CrossPoint* pts = reinterpret_cast<CrossPoint*>(&ra);
     EXPECT_EQ(VekAriItsSgmSgm(1, &ra, &missing, &pts), -1);
@@ -380,7 +409,8 @@ TEST_F(OutlineCrossings, SweepFindsWhatEveryPairFinds) {
             Point2 pts[kMaxElementCrossings];
             int n = vek::IntersectElements(ea, eb, true, pts);
             for (int k = 0; k < n; ++k)
-                if (std::none_of(pairwise.begin(), pairwise.end(), [&](Point2 q) { return vek::Near(q, pts[k], 1e-6); }))
+                if (std::none_of(pairwise.begin(), pairwise.end(),
+                                 [&](Point2 q) { return vek::Near(q, pts[k], 1e-6); }))
                     pairwise.push_back(pts[k]);
         }
     ASSERT_GT(pairwise.size(), 1000u);

@@ -64,7 +64,8 @@ inline double ToElement(const ElementRecord& r, Point2 p, bool whole = false) {
 
 // An arc from angle a0 sweeping by `sweep` radians (negative: clockwise), radius r about c.
 inline ElementRecord ArcBy(Point2 c, double r, double a0, double sweep) {
-    return MakeArcRecord(c, Polar(c, r, a0), Polar(c, r, a0 + sweep), r, sweep < 0 ? kArcClockwise : kArcCounterClockwise);
+    return MakeArcRecord(c, Polar(c, r, a0), Polar(c, r, a0 + sweep), r,
+                         sweep < 0 ? kArcClockwise : kArcCounterClockwise);
 }
 inline ElementRecord ArcDeg(Point2 c, double r, double d0, double sweepDeg) {
     return ArcBy(c, r, d0 * kPi / 180.0, sweepDeg * kPi / 180.0);
@@ -92,8 +93,8 @@ inline std::vector<ElementRecord> Reversed(std::vector<ElementRecord> list) {
 inline std::string Describe(const ElementRecord& r) {
     char buf[200];
     if (r.kind == kKindLine || r.kind == kKindChamfer)
-        std::snprintf(buf, sizeof buf, "line(%.17g,%.17g)-(%.17g,%.17g)", LineStart(r).x, LineStart(r).y,
-                      LineEnd(r).x, LineEnd(r).y);
+        std::snprintf(buf, sizeof buf, "line(%.17g,%.17g)-(%.17g,%.17g)", LineStart(r).x, LineStart(r).y, LineEnd(r).x,
+                      LineEnd(r).y);
     else if (r.kind == kKindCircle)
         std::snprintf(buf, sizeof buf, "circle c(%.17g,%.17g) r%.17g", CircleCentre(r).x, CircleCentre(r).y,
                       CircleRadius(r));

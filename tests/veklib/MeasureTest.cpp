@@ -53,8 +53,8 @@ TEST_F(Measure, AreasCentresAndSensesOfTheBasicFigures) {
     ExpectFigure({"rectangle", vekbuild::Rectangle(0, 0, 0, 40, 20), 800, P(20, 10), 1});
     ExpectFigure({"circle", vekbuild::Circle(0, {3, 4}, 5), 25 * kPi, P(3, 4), 1});
     ExpectFigure({"slot", vekbuild::Slot(0, {0, 0}, {20, 0}, 5), 20 * 10 + 25 * kPi, P(10, 0), 1});
-    ExpectFigure({"rounded rectangle", vekbuild::CorneredRectangle(0, 0, 0, 40, 20, round),
-                  40 * 20 - (4 - kPi) * r * r, P(20, 10), 1});
+    ExpectFigure({"rounded rectangle", vekbuild::CorneredRectangle(0, 0, 0, 40, 20, round), 40 * 20 - (4 - kPi) * r * r,
+                  P(20, 10), 1});
 }
 
 // A fillet of radius 4 at (40, 20) and a chamfer of leg 3 at (0, 0): the rectangle less the corner
@@ -169,7 +169,7 @@ int Tangent(const ElementRecord& a, const ElementRecord& b, Point2 n1, Point2 n2
 
 TEST(Tangents, FourTangentsAndTheOneNearestTheGivenPoints) {
     ElementRecord a = MakeCircleRecord({0, 0}, 5);
-    ElementRecord b = kcheck::ArcDeg({30, 0}, 5, 90, 180);  // only the circle counts, not the sweep
+    ElementRecord b = kcheck::ArcDeg({30, 0}, 5, 90, 180);   // only the circle counts, not the sweep
     double cb = 5.0 / 3.0, sb = 5.0 * std::sqrt(8.0) / 3.0;  // cos and sin of the inner tangents' angle, times r
     struct Pick {
         Point2 n1, n2, t1, t2;
@@ -194,13 +194,13 @@ TEST(Tangents, CountsForEveryPlacementOfTwoCircles) {
         double r1, r2;
         int count;
     } cases[] = {
-        {{20, 0}, 5, 2, 4},   // apart, unequal radii
-        {{8, 0}, 5, 5, 2},    // crossing
-        {{10, 0}, 5, 5, 3},   // touching outside: the inner pair is one line at (5, 0)
-        {{2, 0}, 5, 3, 1},    // touching inside: one line at (5, 0)
-        {{1, 0}, 5, 3, 0},    // one inside the other
-        {{0, 0}, 5, 3, 0},    // concentric
-        {{0, 0}, 5, 5, 0},    // one circle
+        {{20, 0}, 5, 2, 4},         // apart, unequal radii
+        {{8, 0}, 5, 5, 2},          // crossing
+        {{10, 0}, 5, 5, 3},         // touching outside: the inner pair is one line at (5, 0)
+        {{2, 0}, 5, 3, 1},          // touching inside: one line at (5, 0)
+        {{1, 0}, 5, 3, 0},          // one inside the other
+        {{0, 0}, 5, 3, 0},          // concentric
+        {{0, 0}, 5, 5, 0},          // one circle
         {{10 + 5e-7, 0}, 5, 5, 3},  // touching within the tolerance
         {{5e-7, 0}, 5, 3, 0},       // concentric within the tolerance
     };
