@@ -4,6 +4,7 @@
 #include "veklib/ApiGuard.h"
 #include "veklib/Corners.h"
 #include "veklib/Divide.h"
+#include "veklib/Offset.h"
 
 using namespace vek;
 
@@ -26,6 +27,30 @@ VEKAPI int32_t VekFigDivide(const FigureRef* segment, const Point2* point, int32
 VEKAPI int32_t VekFigConcat(int32_t first, int32_t second) {
     VEK_FAULT_POINT(-1);
     return Guarded<int32_t>(-1, [&] { return ConcatSegments(first, second); });
+}
+
+// The id of a new segment holding the offset figure (see OffsetSegment); -1 when none can be made.
+VEKAPI int32_t VekFigOffset2(const FigureRef* segment, double distance) {
+    if (!segment || !std::isfinite(distance)) return -1;
+    VEK_FAULT_POINT(-1);
+    return Guarded<int32_t>(-1, [&] { return OffsetSegment(segment->id, distance); });
+}
+
+// kind 0 a rounded corner of radius `size`, kind 1 a symmetric chamfer of leg `size`; the new corner's id.
+VEKAPI int32_t VekFigAddCorner(int32_t previous, int32_t next, int32_t kind, double size) {
+    VEK_FAULT_POINT(-1);
+    return Guarded<int32_t>(-1, [&] { return AddCorner(previous, next, kind, size); });
+}
+
+VEKAPI int32_t VekFigAmendCorner(int32_t corner, double size) {
+    VEK_FAULT_POINT(-1);
+    return Guarded<int32_t>(-1, [&] { return AmendCorner(corner, size); });
+}
+
+// The element's new id, or -1 when nothing changed (the old id stays valid then).
+VEKAPI int32_t VekFigChangeCorner(int32_t element) {
+    VEK_FAULT_POINT(-1);
+    return Guarded<int32_t>(-1, [&] { return ChangeCorner(element); });
 }
 
 VEKAPI int32_t VekFigRemoveCorner(int32_t corner) {

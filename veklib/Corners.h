@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "veklib/Store.h"
 
@@ -22,6 +24,9 @@ void SetElementEnd(ElementRecord* rec, Point2 p);
 // False when there is none (or the chain has a single element).
 bool PrevIndex(const Segment& seg, size_t index, size_t* prev);
 bool NextIndex(const Segment& seg, size_t index, size_t* next);
+
+// The resolved outline (ResolvedOutline), each record paired with the chain index of its element.
+std::vector<std::pair<size_t, ElementRecord>> IndexedOutline(const Segment& seg);
 
 // The element at `index` is given a fresh id (the old one is no longer valid); answers the new id.
 int32_t RenewElementId(Segment& seg, size_t index);

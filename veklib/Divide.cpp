@@ -40,17 +40,6 @@ struct Place {
     size_t inside = 0;
 };
 
-// Each outline item paired with the chain index of the element it came from.
-std::vector<std::pair<size_t, ElementRecord>> IndexedOutline(const Segment& seg) {
-    std::vector<std::pair<size_t, ElementRecord>> items;
-    size_t cursor = 0;
-    for (const OutlineItem& item : ResolvedOutline(seg)) {
-        while (seg.elements[cursor].id != item.elementId) ++cursor;
-        items.emplace_back(cursor, item.rec);
-    }
-    return items;
-}
-
 // Vertices first, so that a point within 1e-6 of an element's end never cuts that element.
 Place Locate(const Segment& seg, Point2 p) {
     Place place;
