@@ -297,6 +297,14 @@ TEST_F(OffsetTest, EveryPointOfTheResultLiesAtTheDistanceFromTheSource) {
         {"circle grown", [] { return vekbuild::Circle(1, {1, 2}, 6); }, 3},
         {"rectangle shrunk", [] { return vekbuild::Rectangle(1, 0, 0, 40, 20); }, -5},
         {"notched rectangle shrunk (line and arc cross)", Notched, -1.5},
+        // The top side turns by 1e-8 and by 1e-5 radians in its middle: moved ends 5e-8 apart meet,
+        // 5e-5 apart they are joined where the moved lines cross.
+        {"nearly straight vertex, shrunk",
+         [] { return vekbuild::Polygon(1, {{0, 20}, {20, 20 + 1e-7}, {40, 20}, {40, 0}, {0, 0}}); }, -5},
+        {"slightly bent vertex, shrunk",
+         [] { return vekbuild::Polygon(1, {{0, 20}, {20, 20 + 1e-4}, {40, 20}, {40, 0}, {0, 0}}); }, -5},
+        {"zero-length side, shrunk",
+         [] { return vekbuild::Polygon(1, {{0, 20}, {40, 20}, {40, 20}, {40, 0}, {0, 0}}); }, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
