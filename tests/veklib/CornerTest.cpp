@@ -19,11 +19,7 @@ void ExpectUnchanged(int32_t seg, const std::vector<ElementRecord>& before) {
     for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(std::memcmp(&now[i], &before[i], 88), 0) << "element " << i;
 }
 
-// Distance from p to the infinite line through a line record.
-double ToInfiniteLine(Point2 p, const ElementRecord& line) {
-    Point2 a = LineStart(line), b = LineEnd(line);
-    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / Distance(a, b);
-}
+double ToInfiniteLine(Point2 p, const ElementRecord& line) { return kcheck::ToElement(line, p, true); }
 
 TEST_F(CornerTest, FilletOfRadiusThreeTouchesBothPerpendicularSidesThreeFromTheVertex) {
     int32_t rect = vekbuild::Rectangle(1, 0, 0, 40, 20);
@@ -42,7 +38,7 @@ TEST_F(CornerTest, FilletOfRadiusThreeTouchesBothPerpendicularSidesThreeFromTheV
     // The stored sides still reach the sharp vertex; the outline is trimmed to the corner.
     EXPECT_EQ(LineEnd(Get(ids[0])).x, 40.0);
     EXPECT_EQ(LineStart(Get(ids[1])).y, 20.0);
-    EXPECT_NEAR(std::fabs(SignedArea(Outline(rect))), 800 - (1 - kPiHere / 4) * 9, 1e-9);
+    EXPECT_NEAR(std::fabs(SignedArea(Outline(rect))), 800 - (1 - kPi / 4) * 9, 1e-9);
 }
 
 TEST_F(CornerTest, FilletTouchesLinesAtAnyAngleFromTheInsideOfTheTurn) {

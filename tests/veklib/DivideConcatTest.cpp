@@ -171,7 +171,7 @@ TEST_F(DivideTest, CircleBecomesOneFullTurnThenTwoArcs) {
         std::vector<ElementRecord> head = Records(circle), tail = Records(ids[1]);
         ASSERT_EQ(head.size(), 1u);
         ASSERT_EQ(tail.size(), 1u);
-        double quarter = kPiHere / 2;
+        double quarter = kPi / 2;
         EXPECT_NEAR(std::fabs(SignedSweep(head[0])), reversed ? 3 * quarter : quarter, 1e-12);
         EXPECT_NEAR(std::fabs(SignedSweep(tail[0])), reversed ? quarter : 3 * quarter, 1e-12);
     }

@@ -1,5 +1,6 @@
 // Independent measures for the editing tests: records of a segment, areas by Green's theorem, sampled
-// points and distances to elements, computed here from the records and not by the kernel.
+// points and distances to figures, computed here from the records (with kcheck's distances to
+// elements) and not by the kernel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,11 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/veklib/KernelCheck.h"
 #include "veklib/Build.h"
 
 namespace edittest {
 
-constexpr double kPiHere = 3.14159265358979323846;
+using kcheck::kPi;
+using kcheck::SignedSweep;
 
 class EditTest : public ::testing::Test {
 protected:
@@ -45,18 +48,6 @@ inline ElementRecord Get(int32_t element) {
     return r;
 }
 
-inline double Angle(Point2 c, Point2 p) { return std::atan2(p.y - c.y, p.x - c.x); }
-
-// Signed sweep of an arc record (counter-clockwise positive); ends that coincide make a full turn.
-inline double SignedSweep(const ElementRecord& arc) {
-    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
-    double turn = 2 * kPiHere;
-    double a = std::fmod(Angle(c, e) - Angle(c, s) + 2 * turn, turn);  // counter-clockwise span
-    bool cw = ArcDirection(arc) == kArcClockwise;
-    if (std::hypot(e.x - s.x, e.y - s.y) < 1e-6) return cw ? -turn : turn;
-    return cw ? a - turn : a;
-}
-
 // The signed area enclosed (counter-clockwise positive), by the line integral (x dy - y dx) / 2 over
 // every element.
 inline double SignedArea(const std::vector<ElementRecord>& outline) {
@@ -72,7 +63,7 @@ inline double SignedArea(const std::vector<ElementRecord>& outline) {
         } else if (r.kind == kKindCircle) {
             double rad = CircleRadius(r);
             bool ccw = reinterpret_cast<const unsigned char*>(&r)[32] != 0;
-            area += (ccw ? 1 : -1) * kPiHere * rad * rad;
+            area += (ccw ? 1 : -1) * kPi * rad * rad;
         }
     }
     return area;
@@ -88,36 +79,19 @@ inline std::vector<Point2> Sample(const ElementRecord& r, int n) {
             pts.push_back({a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)});
         } else if (r.kind == kKindArc || r.kind == kKindCorner) {
             Point2 c = ArcCentre(r);
-            double a = Angle(c, ArcStart(r)) + f * SignedSweep(r);
+            double a = std::atan2(ArcStart(r).y - c.y, ArcStart(r).x - c.x) + f * SignedSweep(r);
             pts.push_back({c.x + ArcRadius(r) * std::cos(a), c.y + ArcRadius(r) * std::sin(a)});
         } else if (r.kind == kKindCircle) {
             Point2 c = CircleCentre(r);
-            double a = f * 2 * kPiHere;
+            double a = f * 2 * kPi;
             pts.push_back({c.x + CircleRadius(r) * std::cos(a), c.y + CircleRadius(r) * std::sin(a)});
         }
     }
     return pts;
 }
 
-inline double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-// Distance from p to a bounded line, arc or circle.
-inline double DistanceTo(Point2 p, const ElementRecord& r) {
-    if (r.kind == kKindLine || r.kind == kKindChamfer) {
-        Point2 a = LineStart(r), b = LineEnd(r);
-        double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-        double t = len2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
-        t = t < 0 ? 0 : (t > 1 ? 1 : t);
-        return Distance(p, {a.x + t * dx, a.y + t * dy});
-    }
-    if (r.kind == kKindCircle) return std::fabs(Distance(p, CircleCentre(r)) - CircleRadius(r));
-    Point2 c = ArcCentre(r);
-    double sweep = SignedSweep(r);
-    double turn = 2 * kPiHere;
-    double off = std::fmod((Angle(c, p) - Angle(c, ArcStart(r))) * (sweep < 0 ? -1 : 1) + 2 * turn, turn);
-    if (off <= std::fabs(sweep)) return std::fabs(Distance(p, c) - ArcRadius(r));
-    return std::fmin(Distance(p, ArcStart(r)), Distance(p, ArcEnd(r)));
-}
+inline double Distance(Point2 a, Point2 b) { return kcheck::Len(a, b); }
+inline double DistanceTo(Point2 p, const ElementRecord& r) { return kcheck::ToElement(r, p); }
 
 inline double DistanceTo(Point2 p, const std::vector<ElementRecord>& figure) {
     double best = 1e300;
@@ -132,7 +106,7 @@ inline Point2 EndOf(const ElementRecord& r) { return r.kind == kKindLine || r.ki
 
 inline double Length(const ElementRecord& r) {
     if (r.kind == kKindLine || r.kind == kKindChamfer) return Distance(LineStart(r), LineEnd(r));
-    if (r.kind == kKindCircle) return 2 * kPiHere * CircleRadius(r);
+    if (r.kind == kKindCircle) return 2 * kPi * CircleRadius(r);
     return ArcRadius(r) * std::fabs(SignedSweep(r));
 }
 

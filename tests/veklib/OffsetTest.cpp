@@ -120,7 +120,7 @@ TEST_F(OffsetTest, RoundedCornersKeepTheirCentresWithRadiiExactlyShifted) {
             EXPECT_NEAR(std::fabs(v.x - 20), 22, 1e-9);
             EXPECT_NEAR(std::fabs(v.y - 10), 12, 1e-9);
         }
-        double area = 44 * 24 - (4 - kPiHere) * 25;
+        double area = 44 * 24 - (4 - kPi) * 25;
         EXPECT_NEAR(std::fabs(SignedArea(Outline(out))), area, 1e-9);
     }
 }
