@@ -1,6 +1,4 @@
-// The host kernel's offset of a closed figure of n elements (n = 10, 100, 1000): a star of n lines
-// turning alternately outward and inward, and a polygon of n/2 sides with a rounded corner at each
-// vertex. Each iteration offsets outward and deletes the new segment again.
+// Benchmark of the host kernel's offset of closed figures of n = 10, 100 and 1000 elements.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +6,8 @@
 
 #include "veklib/Build.h"
 
+// Two figures: a star of n lines turning alternately outward and inward, and a polygon of n/2 sides
+// with a rounded corner at each vertex. Each iteration offsets outward and deletes the new segment.
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

@@ -1,5 +1,4 @@
-// Corner editing on the stored chain: the corner sits between its neighbours, which keep their sharp
-// geometry (they reach the vertex); the resolved outline trims them to the corner's ends.
+// Corner editing on the stored chain, where a corner's neighbours keep reaching the sharp vertex.
 #include "veklib/Corners.h"
 
 #include <cmath>

@@ -1,5 +1,4 @@
-// Corner editing on a segment's stored chain: adding, removing, resizing and converting rounded corners
-// (kind 7) and chamfers (kind 8), and the record edits that go with them.
+// Corner editing on a segment's stored chain: rounded corners (kind 7) and chamfers (kind 8).
 #pragma once
 
 #include <cstddef>

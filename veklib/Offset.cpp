@@ -1,5 +1,4 @@
-// Offsetting a figure: each element moved sideways, the moved elements re-joined at sharp joins, the
-// ones that vanish dropped and their neighbours re-joined.
+// Offsetting a figure: elements moved sideways, re-joined sharply, the vanished ones dropped.
 #include "veklib/Offset.h"
 
 #include <cmath>

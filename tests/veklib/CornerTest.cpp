@@ -1,5 +1,4 @@
-// Corner editing: fillets and chamfers between lines and arcs, where they fit, and the changes between
-// corners and ordinary elements.
+// Corner editing: fillets and chamfers where they fit, and corners changed to ordinary elements and back.
 #include "tests/veklib/EditSupport.h"
 
 namespace {

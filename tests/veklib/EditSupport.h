@@ -1,6 +1,4 @@
-// Independent measures for the editing tests: records of a segment, areas by Green's theorem, sampled
-// points and distances to figures, computed here from the records (with kcheck's distances to
-// elements) and not by the kernel.
+// Independent measures for the editing tests, computed from the records and not by the kernel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +9,8 @@
 #include "tests/veklib/KernelCheck.h"
 #include "veklib/Build.h"
 
+// Records of a segment, areas by Green's theorem, sampled points and distances to figures (kcheck's
+// distances to elements).
 namespace edittest {
 
 using kcheck::kPi;

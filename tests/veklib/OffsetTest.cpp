@@ -1,5 +1,4 @@
-// Offsets of figures: sharp joins, exact corner radii about unchanged centres, chamfers, both senses,
-// vanishing elements, impossible offsets and the distance of every point from the source.
+// Offsets of figures: sharp joins, exact corner radii, chamfers, both senses, vanishing elements.
 #include <algorithm>
 
 #include "tests/veklib/EditSupport.h"
