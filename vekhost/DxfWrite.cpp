@@ -83,7 +83,9 @@ void NameLayers(Writer& w, const std::vector<int32_t>& layers) {
     taken.insert("0");
     for (int32_t layer : layers) {
         std::string name = TableName(VekLyrGetName(layer));
-        if (name.empty() || !taken.insert(UpperName(name)).second) name = std::to_string(layer);
+        // A name of digits would read back as that layer number.
+        bool digits = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+        if (name.empty() || digits || !taken.insert(UpperName(name)).second) name = std::to_string(layer);
         w.layerNames[layer] = name;
     }
 }

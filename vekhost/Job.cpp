@@ -76,10 +76,6 @@ bool WritePictures(const std::string& png, const std::string& svg, const Picture
 bool CheckSettings(const std::vector<std::pair<std::string, std::string>>& settings,
                    std::vector<std::pair<std::string, std::string>>* canonical, std::FILE* err) {
     if (settings.empty()) return true;
-    if (!HaveSettingsStore()) {
-        std::fprintf(err, "vekhost: --set: this build has no settings store\n");
-        return false;
-    }
     for (const auto& s : settings) {
         std::string name;
         if (!CanonicalSettingName(s.first, &name)) {
@@ -104,7 +100,6 @@ bool LoadModule(const std::string& plugin, LoadedModule* module, std::FILE* err)
 }
 
 SettingReader StoredSettings() {
-    if (!HaveSettingsStore()) return SettingReader();
     return [](const std::string& name, std::string* text) { return ReadSetting(name, text); };
 }
 

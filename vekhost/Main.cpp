@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
 #include "vekhost/Job.h"
 #include "vekhost/Module.h"
@@ -24,6 +25,8 @@ Examples:
       store settings as the dialog would, then run
   vekhost show plate.dxf --png plate.png --json plate.json
       tell what a drawing holds, draw it
+  vekhost config list
+      every setting with its stored text
   vekhost settings
       open the plug-in's settings dialog
   vekhost demo --png demo.png
@@ -41,6 +44,7 @@ struct Options {
     std::vector<int32_t> layers;
     std::string demoPng, demoSvg;
     bool demoRun = false;
+    CLI::App* config = nullptr;  // its words are the config command's own
 };
 
 // ---- run ------------------------------------------------------------------------------------------
@@ -150,6 +154,16 @@ int Demo(Options& o) {
     return status;
 }
 
+// ---- config ---------------------------------------------------------------------------------------
+
+void DefineConfig(CLI::App* app, Options* o) {
+    app->prefix_command();
+    app->set_help_flag();
+    o->config = app;
+}
+
+int Config(Options& o) { return vekhost::RunConfigCommand(o.config->remaining()); }
+
 // The subcommands: each defines its options and runs when it was named. A further subcommand joins by
 // one row here.
 struct Subcommand {
@@ -162,6 +176,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"run", "run the clearance command on a drawing and write the results", DefineRun, Run},
     {"show", "tell what a drawing holds; write it back, its picture, its figures as JSON", DefineShow, Show},
+    {"config", "list, get, set or reset the plug-in's settings", DefineConfig, Config},
     {"settings", "open the plug-in's settings dialog (the settings event)", DefineSettings, Settings},
     {"demo", "build the demo drawing, run the command on it, write its picture", DefineDemo, Demo},
 };

@@ -6,8 +6,6 @@
 
 namespace vekhost {
 
-// False in a build that has no settings store to reach.
-bool HaveSettingsStore();
 // The setting's own name (found without regard to case); false for a name that is not a setting.
 bool CanonicalSettingName(const std::string& name, std::string* canonical);
 bool ReadSetting(const std::string& name, std::string* text);

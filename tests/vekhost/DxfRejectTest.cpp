@@ -8,6 +8,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/vekhost/Process.h"
 #include "vekhost/DrawingLoad.h"
+#include "vekhost/DxfWrite.h"
 #include "veklib/VekHost.h"
 
 namespace {
@@ -98,6 +99,39 @@ TEST(DxfReject, TheProgramRefusesEachFileQuicklyAndWritesNothing) {
         }
 #endif
     }
+}
+
+// Every drawing file of the tests (the fuzzer's seeds, the malformed files and the inputs the fuzzer once
+// found faults with) is read or refused with a message; whatever is read is written and read back.
+TEST(DxfReject, EveryDataFileIsReadOrRefusedAndWhatIsReadReadsBack) {
+    namespace fs = std::filesystem;
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".dxf") continue;
+        ++files;
+        std::string path = entry.path().string(), folder = entry.path().parent_path().filename().string();
+        VekHstReset();
+        vekhost::DrawingExtras extras;
+        vekhost::LoadReport report;
+        vekhost::DxfError error;
+        bool loaded = vekhost::LoadDrawingFile(path, &extras, &report, &error);
+        EXPECT_TRUE(loaded || folder != "seeds") << vekhost::ErrorText(error);
+        EXPECT_TRUE(!loaded || folder != "bad") << path;
+        if (!loaded) {
+            EXPECT_FALSE(error.message.empty()) << path;
+            continue;
+        }
+        vekhost::WriteReport written;
+        std::string text = vekhost::DxfText(extras, &written);
+        VekHstReset();
+        vekhost::DxfFile again;
+        vekhost::LoadReport reread;
+        EXPECT_TRUE(vekhost::ParseDxf(text, path + " written", &again, &error) &&
+                    vekhost::LoadDrawing(again, &extras, &reread, &error))
+            << vekhost::ErrorText(error);
+        EXPECT_EQ(reread.figures, report.figures) << path;
+    }
+    EXPECT_GE(files, 20u);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+# The drawing reader under libFuzzer (clang, with the address and undefined-behaviour sanitizers) for a
+# bounded time (FUZZ_SECONDS, 60 by default), from a seed corpus of our drawing files. Any input that
+# crashes, hangs or breaks the read-write-read promise is left in build/fuzz/artifacts/ and fails the
+# step: it then belongs in tests/data/dxf/fuzz/ as a regression file, which the tests read too.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+seconds=${FUZZ_SECONDS:-60}
+out="$root/build/fuzz"
+fuzzer="$out/dxf_reader_fuzz"
+mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
+# The reader and what it needs: the loader, the writer and the stand-in's drawing, linked in whole.
+sources=("$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/DxfGroups.cpp "$root"/vekhost/DxfRead.cpp
+         "$root"/vekhost/DrawingLoad.cpp "$root"/vekhost/DxfWrite.cpp "$root"/vekhost/HostStyles.cpp
+         "$root"/vekhost/FileOut.cpp "$root"/vekhost/Progress.cpp "$root"/veklib/*.cpp "$root"/settings/Tables.cpp)
+stale=0
+[ -x "$fuzzer" ] || stale=1
+for f in "${sources[@]}" "$root"/vekhost/*.h "$root"/veklib/*.h; do [ "$f" -nt "$fuzzer" ] && stale=1; done
+if [ $stale -eq 1 ]; then
+    echo "building the fuzzer"
+    clang++ -std=c++17 -O1 -g -I"$root" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+        -pthread "${sources[@]}" -o "$fuzzer"
+fi
+find "$root/examples" "$root/tests/data/dxf" -name '*.dxf' -type f -exec cp {} "$out/seeds/" \;
+rm -f "$out"/artifacts/*
+status=0
+"$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
+    -dict="$root/tests/vekhost/fuzz/dxf.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
+    "$out/corpus" "$out/seeds" >"$out/fuzz.log" 2>&1 || status=$?
+runs=$(awk -F: '/stat::number_of_executed_units/{gsub(/ /,"",$NF); print $NF}' "$out/fuzz.log")
+rate=$(awk -F: '/stat::average_exec_per_sec/{gsub(/ /,"",$NF); print $NF}' "$out/fuzz.log")
+echo "fuzzing the reader: ${runs:-?} runs in ${seconds} s, ${rate:-?} per second, corpus of $(ls "$out/corpus" | wc -l) inputs"
+if [ $status -ne 0 ] || [ -n "$(ls -A "$out/artifacts")" ]; then
+    tail -40 "$out/fuzz.log"
+    echo "the fuzzer found a fault: see $out/artifacts/"
+    exit 1
+fi
