@@ -198,12 +198,12 @@ json RunSummaryJson(const RunSummary& s) {
 
 void PrintRunSummary(const RunSummary& s, std::FILE* out) {
     std::fprintf(out, "picked %zu closed figure%s\n", s.picked, s.picked == 1 ? "" : "s");
+    std::string unknown;
+    for (const RowSummary& r : s.rows)
+        if (!r.known) unknown += " " + std::to_string(r.row);
+    if (!unknown.empty()) std::fprintf(out, "  rows whose settings are not stored:%s\n", unknown.c_str());
     for (const RowSummary& r : s.rows) {
-        if (!r.known) {
-            std::fprintf(out, "  row %2d: settings not readable\n", r.row);
-            continue;
-        }
-        if (!r.enabled && r.made == 0) continue;
+        if (!r.known || (!r.enabled && r.made == 0)) continue;
         std::fprintf(out, "  row %2d%s on layer %d: made %zu of %zu", r.row, r.merged ? " (merged)" : "", r.layer,
                      r.made, r.expected);
         if (r.expected > r.made) std::fprintf(out, ", %zu failed", r.expected - r.made);

@@ -40,7 +40,8 @@ std::string VekhostPath() {
 #endif
 }
 
-Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile) {
+Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile,
+            const std::vector<std::string>& environment) {
     Outcome o;
     auto start = std::chrono::steady_clock::now();
 #if defined(_WIN32)
@@ -56,6 +57,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     si.hStdOutput = out;
     si.hStdError = out;
     PROCESS_INFORMATION pi{};
+    (void)environment;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
@@ -77,8 +79,13 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(&w[0]);
     argv.push_back(nullptr);
+    std::vector<std::string> env(environment);
+    for (char** e = environ; *e; ++e) env.push_back(*e);  // the first of a name wins
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
     }

@@ -13,8 +13,10 @@ struct Outcome {
     long peakKilobytes = 0;  // the largest resident size of any child so far (0 where unknown)
 };
 
-// Runs `program` with `args`, its output going to `outputFile` (then read back).
-Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile);
+// Runs `program` with `args`, its output going to `outputFile` (then read back). `environment` entries
+// ("NAME=value") are added to the child's environment (POSIX; under Windows they are not passed).
+Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile,
+            const std::vector<std::string>& environment = {});
 
 // The host program beside this test program.
 std::string VekhostPath();

@@ -24,6 +24,7 @@ std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/diep
 
 struct RunFiles {
     std::string dir, dxf, json, png, log;
+    std::vector<std::string> env;  // the settings store of the run's own (a hive in its folder, POSIX)
 };
 
 RunFiles Files(const std::string& name) {
@@ -34,6 +35,7 @@ RunFiles Files(const std::string& name) {
     f.json = base + "out.json";
     f.png = base + "out.png";
     f.log = base + "log.txt";
+    f.env = {"XDG_CONFIG_HOME=" + base + "config"};
     return f;
 }
 
@@ -96,7 +98,7 @@ TEST(Run, TheExampleRunsEndToEnd) {
 #if defined(TRELMOR_HAVE_CAIRO)
     args.insert(args.end(), {"--png", f.png});
 #endif
-    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log);
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
     ASSERT_EQ(o.status, 0) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
@@ -129,7 +131,7 @@ TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
     proctest::Outcome o = proctest::Run(
         proctest::VekhostPath(),
         {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--window", "160,220,0,0", "-o", f.dxf},
-        f.log);
+        f.log, f.env);
     ASSERT_EQ(o.status, 0) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
@@ -154,12 +156,40 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"run"}, 2, "DRAWING"},
     };
     for (const Case& c : cases) {
-        proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log);
+        proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log, f.env);
         EXPECT_EQ(o.status, c.status) << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
         EXPECT_FALSE(std::filesystem::exists(f.dxf)) << o.output;
         EXPECT_FALSE(std::filesystem::exists(f.json)) << o.output;
     }
 }
+
+#if !defined(_WIN32)
+// --set stores settings before the run, as the dialog would; the summary then gives the row whose layer,
+// colour and line type the new figures have what it made (the module's squares: layer 9, colour 0,
+// line type 0), and counts the rows it did not make anything for as failed.
+TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
+    RunFiles f = Files("RunSettings");
+    proctest::Outcome o = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", f.json,
+         "--set", "mIsCheck1=1", "--set", "mlayer1=9", "--set", "mColor1=MAINCOLOR01", "--set", "mLType1=LINETYPE01",
+         "--set", "mIsCheck2=1", "--set", "mLayer2=101", "--set", "mColor2=MAINCOLOR02", "--set", "mLType2=LINETYPE07"},
+        f.log, f.env);
+    ASSERT_EQ(o.status, 0) << o.output;
+    std::string hive = proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg");
+    EXPECT_NE(hive.find("\"mLayer1\"=\"9\""), std::string::npos) << hive;
+    nlohmann::json rows = nlohmann::json::parse(proctest::ReadWhole(f.json))["summary"]["rows"];
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0]["row"], 1);
+    EXPECT_EQ(rows[0]["made"], 29);
+    EXPECT_EQ(rows[0]["failed"], 0);
+    EXPECT_EQ(rows[1]["made"], 0);
+    EXPECT_EQ(rows[1]["failed"], 29);
+    EXPECT_FALSE(rows[2]["known"]);  // nothing stored for row 3
+    EXPECT_NE(o.output.find("row  1 on layer 9: made 29 of 29"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("row  2 on layer 101: made 0 of 29, 29 failed"), std::string::npos) << o.output;
+}
+#endif
 
 }  // namespace

@@ -22,3 +22,11 @@ if(NOT WIN32)
                    --example ${CMAKE_SOURCE_DIR}/examples/dieplate.dxf --work ${CMAKE_BINARY_DIR}/tests-tmp/ezdxf)
   set_tests_properties(ezdxf.FilesAgreeBothWays PROPERTIES TIMEOUT 300)
 endif()
+
+# The installation layout, checked on an install of this build (native: the installed program runs).
+if(NOT WIN32)
+  add_test(NAME install.LayoutAndProgram
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/tests-tmp/install
+                   -DEXAMPLE=${CMAKE_SOURCE_DIR}/examples/dieplate.dxf -DMODULE=$<TARGET_FILE:test_plugin_module>
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/vekhost/InstallCheck.cmake)
+endif()
