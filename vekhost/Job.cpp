@@ -34,8 +34,8 @@ bool Load(const std::string& drawing, DrawingExtras* extras, LoadReport* report,
 }
 
 void PrintLoad(const std::string& drawing, const LoadReport& r, std::FILE* out) {
-    std::fprintf(out, "%s: %zu figures (%zu closed), %zu elements", drawing.c_str(), r.figures, r.closedFigures,
-                 r.elements);
+    std::fprintf(out, "%s: %zu figure%s (%zu closed), %zu elements", drawing.c_str(), r.figures,
+                 r.figures == 1 ? "" : "s", r.closedFigures, r.elements);
     if (r.parts) std::fprintf(out, ", %zu parts", r.parts);
     if (r.corners) std::fprintf(out, ", %zu rounded corners", r.corners);
     if (r.chamfers) std::fprintf(out, ", %zu chamfers", r.chamfers);
@@ -191,8 +191,9 @@ int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     for (int32_t seg : vekbuild::AllSegments()) ++perLayer[VekSgmGetLayer(seg)];
     for (const auto& kv : perLayer) {
         std::string name = VekLyrGetName(kv.first);
-        std::fprintf(out, "  layer %d%s%s%s: %zu figures%s\n", kv.first, name.empty() ? "" : " (", name.c_str(),
-                     name.empty() ? "" : ")", kv.second, VekLyrGetVisibility(kv.first) ? "" : ", hidden");
+        std::fprintf(out, "  layer %d%s%s%s: %zu figure%s%s\n", kv.first, name.empty() ? "" : " (", name.c_str(),
+                     name.empty() ? "" : ")", kv.second, kv.second == 1 ? "" : "s",
+                     VekLyrGetVisibility(kv.first) ? "" : ", hidden");
     }
     bool ok = true;
     WriteReport written;
