@@ -244,7 +244,7 @@ void KeepOrCount(const std::vector<DxfPair>& g, DxfEntity* e) {
 }
 
 bool ParseLine(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f) {
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         int c = g[i].code;
         if (c == 10 || c == 11) {
             if (!Once(r, f, g[i])) return false;
@@ -258,7 +258,7 @@ bool ParseLine(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f
 }
 
 bool ParsePointEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f) {
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         if (g[i].code == 10) {
             if (!Once(r, f, g[i]) || !ReadPoint(r, g, &i, &e->a)) return false;
         } else if (g[i].code == 20) {
@@ -276,7 +276,7 @@ bool CheckAngle(Reader& r, const DxfPair& p) {
 
 bool ParseCircleOrArc(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f) {
     bool arc = e->kind == DxfKind::kArc;
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 10) {
             if (!Once(r, f, p) || !ReadPoint(r, g, &i, &e->a)) return false;
@@ -304,7 +304,7 @@ bool CheckBulge(Reader& r, const DxfPair& p) {
 
 bool ParseLwPolyline(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f) {
     int64_t declared = -1;
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 90) {
             if (!Once(r, f, p)) return false;
@@ -336,7 +336,7 @@ bool ParseLwPolyline(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fie
 }
 
 bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields* f, bool* attribsFollow) {
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         switch (p.code) {
             case 2:
@@ -435,7 +435,7 @@ bool ParseVertex(Reader& r, const std::vector<DxfPair>& g, int line, DxfEntity* 
     DxfVertex v;
     bool havePoint = false;
     int flags = 0;
-    for (size_t i = 0; i < XdataStart(g); ++i) {
+    for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 10) {
             if (!Once(r, &f, p) || !ReadPoint(r, g, &i, &v.p)) return false;
@@ -643,7 +643,7 @@ bool ParseBlocks(Reader& r) {
         if (!CollectGroups(r, &g)) return false;
         DxfBlock block;
         block.line = p.line;
-        for (size_t i = 0; i < XdataStart(g); ++i) {
+        for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
             if (g[i].code == 2) block.name = Str(g[i]);
             if (g[i].code == 70) block.flags = static_cast<int>(g[i].integer);
             if (g[i].code == 10 && !ReadPoint(r, g, &i, &block.base)) return false;

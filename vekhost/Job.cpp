@@ -53,7 +53,7 @@ bool WriteDrawing(const std::string& path, const DrawingExtras& extras, WriteRep
         std::fprintf(err, "vekhost: %s\n", error.c_str());
         return false;
     }
-    std::fprintf(out, "wrote %s: %zu figures\n", path.c_str(), report->figures);
+    std::fprintf(out, "wrote %s: %zu figure%s\n", path.c_str(), report->figures, report->figures == 1 ? "" : "s");
     for (const auto& kv : report->changed) std::fprintf(out, "  %d %s\n", kv.second, kv.first.c_str());
     return true;
 }

@@ -40,8 +40,13 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     if (it == d.elementSegment.end()) return nullptr;
     Segment* seg = FindSegment(it->second);
     if (!seg) return nullptr;
-    for (size_t i = 0; i < seg->elements.size(); ++i) {
+    // Chains are mostly walked in order or built at their tail: the search starts where the last one
+    // ended, so a walk or a build of a long figure stays linear.
+    const size_t n = seg->elements.size();
+    for (size_t step = 0; step < n; ++step) {
+        size_t i = (seg->lookupHint + step) % n;
         if (seg->elements[i].id != id) continue;
+        seg->lookupHint = i;
         if (owner) *owner = seg;
         if (index) *index = i;
         return &seg->elements[i];
@@ -137,14 +142,21 @@ static bool IsCornerKind(int32_t kind) { return kind == kKindCorner || kind == k
 
 // Corners are passed over: their neighbours reach the sharp vertex, so a closed chain whose corner sits
 // at the wrap still has its sharp ends meeting there.
+// The first and the last non-corner are sought from their own ends, as a create or insert asks this
+// after every element it adds.
 bool ChainEndsMeet(const Segment& seg) {
     const Element* head = nullptr;
     const Element* tail = nullptr;
-    for (const Element& e : seg.elements) {
-        if (IsCornerKind(e.rec.kind)) continue;
-        if (!head) head = &e;
-        tail = &e;
-    }
+    for (const Element& e : seg.elements)
+        if (!IsCornerKind(e.rec.kind)) {
+            head = &e;
+            break;
+        }
+    for (auto it = seg.elements.rbegin(); it != seg.elements.rend(); ++it)
+        if (!IsCornerKind(it->rec.kind)) {
+            tail = &*it;
+            break;
+        }
     if (!head || head == tail) return false;
     Point2 start, end;
     if (!ElementStartPoint(head->rec, &start) || !ElementEndPoint(tail->rec, &end)) return false;

@@ -33,6 +33,7 @@ struct Segment {
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
     std::vector<Element> elements;  // chain order
+    size_t lookupHint = 0;          // where FindElement found the last element it was asked for
 };
 
 struct Layer {

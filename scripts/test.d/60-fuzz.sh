@@ -8,17 +8,27 @@ seconds=${FUZZ_SECONDS:-60}
 out="$root/build/fuzz"
 fuzzer="$out/dxf_reader_fuzz"
 mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
-# The reader and what it needs: the loader, the writer and the stand-in's drawing, linked in whole.
-sources=("$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/DxfGroups.cpp "$root"/vekhost/DxfRead.cpp
-         "$root"/vekhost/DrawingLoad.cpp "$root"/vekhost/DxfWrite.cpp "$root"/vekhost/HostStyles.cpp
-         "$root"/vekhost/FileOut.cpp "$root"/vekhost/Progress.cpp "$root"/veklib/*.cpp "$root"/settings/Tables.cpp)
+# The reader and what it needs: the loader and the writer, guided by the fuzzer's coverage; the
+# stand-in's drawing and the tables linked in with the sanitizers but without coverage, as they are not
+# what is fuzzed (and the coverage hooks in the drawing's element lookups would swamp the run).
+fuzzed=("$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/DxfGroups.cpp "$root"/vekhost/DxfRead.cpp
+        "$root"/vekhost/DrawingLoad.cpp "$root"/vekhost/DxfWrite.cpp "$root"/vekhost/HostStyles.cpp
+        "$root"/vekhost/FileOut.cpp "$root"/vekhost/Progress.cpp)
+plumbing=("$root"/veklib/*.cpp "$root"/settings/Tables.cpp)
+flags=(-std=c++17 -O2 -g -I"$root" -fno-sanitize-recover=all -pthread)
 stale=0
 [ -x "$fuzzer" ] || stale=1
-for f in "${sources[@]}" "$root"/vekhost/*.h "$root"/veklib/*.h; do [ "$f" -nt "$fuzzer" ] && stale=1; done
+for f in "${fuzzed[@]}" "${plumbing[@]}" "$root"/vekhost/*.h "$root"/veklib/*.h "$0"; do
+    [ "$f" -nt "$fuzzer" ] && stale=1
+done
 if [ $stale -eq 1 ]; then
     echo "building the fuzzer"
-    clang++ -std=c++17 -O1 -g -I"$root" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -pthread "${sources[@]}" -o "$fuzzer"
+    rm -rf "$out/objects" && mkdir -p "$out/objects"
+    for f in "${plumbing[@]}"; do
+        clang++ "${flags[@]}" -fsanitize=address,undefined -c "$f" -o "$out/objects/$(basename "$f" .cpp).o" &
+    done
+    wait
+    clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined "${fuzzed[@]}" "$out"/objects/*.o -o "$fuzzer"
 fi
 find "$root/examples" "$root/tests/data/dxf" -name '*.dxf' -type f -exec cp {} "$out/seeds/" \;
 rm -f "$out"/artifacts/*
