@@ -58,20 +58,6 @@ bool WriteDrawing(const std::string& path, const DrawingExtras& extras, WriteRep
     return true;
 }
 
-bool WritePictures(const std::string& png, const std::string& svg, const PictureOptions& options, std::FILE* out,
-                   std::FILE* err) {
-    bool ok = true;
-    for (int i = 0; i < 2; ++i) {
-        const std::string& path = i == 0 ? png : svg;
-        if (path.empty()) continue;
-        std::string error;
-        bool written = i == 0 ? WritePng(path, options, &error) : WriteSvg(path, options, &error);
-        if (written) std::fprintf(out, "wrote %s\n", path.c_str());
-        else std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
-    }
-    return ok;
-}
-
 // The settings named on the command line: each must be a setting the plug-in has.
 bool CheckSettings(const std::vector<std::pair<std::string, std::string>>& settings,
                    std::vector<std::pair<std::string, std::string>>* canonical, std::FILE* err) {
@@ -122,6 +108,20 @@ json RunReportJson(const RunOptions& o, const CommandRun& run, const RunSummary&
 }
 
 }  // namespace
+
+bool WritePictures(const std::string& png, const std::string& svg, const PictureOptions& options, std::FILE* out,
+                   std::FILE* err) {
+    bool ok = true;
+    for (int i = 0; i < 2; ++i) {
+        const std::string& path = i == 0 ? png : svg;
+        if (path.empty()) continue;
+        std::string error;
+        bool written = i == 0 ? WritePng(path, options, &error) : WriteSvg(path, options, &error);
+        if (written) std::fprintf(out, "wrote %s\n", path.c_str());
+        else std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
+    }
+    return ok;
+}
 
 bool SplitSetting(const std::string& text, std::pair<std::string, std::string>* setting) {
     size_t eq = text.find('=');

@@ -43,6 +43,11 @@ int ShowJob(const ShowOptions& options, std::FILE* out, std::FILE* err);
 // Loads the plug-in and sends it the settings event (its settings dialog).
 int SettingsJob(const std::string& plugin, std::FILE* out, std::FILE* err);
 
+struct PictureOptions;
+// Writes the pictures asked for (an empty path: none), saying what was written; false when one fails.
+bool WritePictures(const std::string& png, const std::string& svg, const PictureOptions& options, std::FILE* out,
+                   std::FILE* err);
+
 // "NAME=VALUE" into its two parts; false without a name or an "=".
 bool SplitSetting(const std::string& text, std::pair<std::string, std::string>* setting);
 

@@ -141,15 +141,8 @@ int Demo(Options& o) {
         std::printf("\n");
     }
     vekhost::PrintMessages(stdout);
-    int status = vekhost::kExitDone;
-    for (int i = 0; i < 2; ++i) {
-        const std::string& path = i == 0 ? o.demoPng : o.demoSvg;
-        if (path.empty()) continue;
-        std::string error;
-        bool ok = i == 0 ? vekhost::WritePng(path, picture, &error) : vekhost::WriteSvg(path, picture, &error);
-        if (ok) std::printf("picture: %s\n", path.c_str());
-        else std::fprintf(stderr, "vekhost: %s\n", error.c_str()), status = vekhost::kExitFailed;
-    }
+    int status = vekhost::WritePictures(o.demoPng, o.demoSvg, picture, stdout, stderr) ? vekhost::kExitDone
+                                                                                       : vekhost::kExitFailed;
     vekhost::UnloadPlugin(&module);
     return status;
 }

@@ -11,6 +11,7 @@
 #include "veklib/Geom.h"
 #include "vekhost/FileOut.h"
 #include "vekhost/HostStyles.h"
+#include "vekhost/Module.h"
 
 #if defined(TRELMOR_HAVE_CAIRO)
 #include <cairo-svg.h>
@@ -90,22 +91,6 @@ void ArcAngles(const ElementRecord& r, double* a0, double* a1) {
     }
 }
 
-void AddToBounds(Bounds* b, const ElementRecord& r) {
-    if (r.kind == kKindLine) {
-        b->Add(LineStart(r));
-        b->Add(LineEnd(r));
-    } else if (r.kind == kKindCircle || r.kind == kKindArc) {
-        bool circle = r.kind == kKindCircle;
-        Point2 c = circle ? CircleCentre(r) : ArcCentre(r);
-        double rad = circle ? CircleRadius(r) : ArcRadius(r);
-        for (int i = 0; i <= 64; ++i) {
-            Point2 p = circle ? Point2{c.x + rad * std::cos(i * vek::kTwoPi / 64), c.y + rad * std::sin(i * vek::kTwoPi / 64)}
-                              : vek::ArcPointAt(r, i / 64.0);
-            b->Add(p);
-        }
-    }
-}
-
 std::vector<Figure> ReadDrawing(Bounds* bounds) {
     std::vector<Figure> figures;
     for (int32_t seg : vekbuild::AllSegments()) {
@@ -118,8 +103,9 @@ std::vector<Figure> ReadDrawing(Bounds* bounds) {
             LineAttr attr{};
             VekHstGetLineAttr(ids[i], &attr);
             f.pieces.push_back(Piece{recs[i], attr});
-            AddToBounds(bounds, recs[i]);
         }
+        double x0, y0, x1, y1;
+        if (FigureExtents(seg, &x0, &y0, &x1, &y1)) bounds->Add({x0, y0}), bounds->Add({x1, y1});
         for (int32_t e : vekbuild::ElementIds(seg)) {
             ElementRecord r{};
             FigureRef ref{0, e};

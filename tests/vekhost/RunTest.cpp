@@ -154,6 +154,8 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"run", Example(), "--window", "1,2,3"}, 2, "window"},
         {{"run", Example(), "--layers", "-4"}, 2, "not a layer number"},
         {{"run"}, 2, "DRAWING"},
+        // The settings event reaches the module, which answers 3 to every event but 0.
+        {{"settings", "--plugin", proctest::BesideTests(kModule)}, 1, "the settings event answered 3"},
     };
     for (const Case& c : cases) {
         proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log, f.env);
