@@ -138,14 +138,16 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     LoadReport load;
     if (!Load(o.drawing, &extras, &load, &progress, err)) return kExitFailed;
     PrintLoad(o.drawing, load, out);
-    // The settings are written as the dialog would, before the command's start reads them.
+    LoadedModule module;
+    if (!LoadModule(o.plugin, &module, err)) return kExitNoPlugin;
+    // The settings are written as the dialog would, before the command's start reads them, and only once
+    // the drawing and the module are known to be good: a run that cannot start changes nothing.
     for (const auto& s : settings) {
         if (WriteSetting(s.first, s.second)) continue;
         std::fprintf(err, "vekhost: --set %s: the setting cannot be written\n", s.first.c_str());
+        UnloadPlugin(&module);
         return kExitFailed;
     }
-    LoadedModule module;
-    if (!LoadModule(o.plugin, &module, err)) return kExitNoPlugin;
     auto start = std::chrono::steady_clock::now();
     CommandRun run;
     std::string error;

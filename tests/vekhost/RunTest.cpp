@@ -172,6 +172,12 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
 // line type 0), and counts the rows it did not make anything for as failed.
 TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
     RunFiles f = Files("RunSettings");
+    // A run that cannot start (no module) stores nothing.
+    proctest::Outcome refused = proctest::Run(
+        proctest::VekhostPath(), {"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "--set", "mLayer1=77"},
+        f.log, f.env);
+    EXPECT_EQ(refused.status, 3) << refused.output;
+    EXPECT_EQ(proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg").find("mLayer1"), std::string::npos);
     proctest::Outcome o = proctest::Run(
         proctest::VekhostPath(),
         {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", f.json,
