@@ -460,33 +460,39 @@ void WriteKept(Writer& w, const KeptEntity& k, uint64_t owner) {
     ++w.report->entities;
 }
 
-void Body(Writer& w, const DrawingExtras& extras) {
-    std::vector<int32_t> layers = HostLayers();
-    NameLayers(w, layers);
-    // Parts that hold figures, each a block of its own inserted where it stands.
-    std::vector<int32_t> segs = vekbuild::AllSegments();
-    std::vector<int32_t> parts;
-    std::map<int32_t, std::vector<int32_t>> partSegs;
+// The drawing's parts that hold figures, in the order of their first figure, each with its block.
+struct Parts {
+    std::vector<int32_t> order;
+    std::map<int32_t, std::vector<int32_t>> figures;
+    std::map<int32_t, std::pair<std::string, std::string>> texts;  // number, name
+};
+
+Parts CollectParts(const std::vector<int32_t>& segs, Tables* t) {
+    Parts p;
     for (int32_t seg : segs) {
         int32_t part = VekSgmGetParts(seg);
         if (part == -1) continue;
-        if (partSegs[part].empty()) parts.push_back(part);
-        partSegs[part].push_back(seg);
+        if (p.figures[part].empty()) p.order.push_back(part);
+        p.figures[part].push_back(seg);
     }
-    Tables t;
-    std::map<int32_t, std::pair<std::string, std::string>> partTexts;  // number, name
     std::set<std::string> blockNames{"*MODEL_SPACE", "*PAPER_SPACE"};
-    for (int32_t part : parts) {
+    for (int32_t part : p.order) {
         std::string number = VekPtsGetNumber(part);
         std::string name = VekPtsGetPartsName(number.c_str());
-        partTexts[part] = {number, name};
-        t.partBlocks[part] = BlockNameFor(name, number, &blockNames);
+        p.texts[part] = {number, name};
+        t->partBlocks[part] = BlockNameFor(name, number, &blockNames);
     }
+    return p;
+}
+
+void SectionStart(Writer& w, const char* name) {
     Group(w, 0, "SECTION");
-    Group(w, 2, "CLASSES");
-    Group(w, 0, "ENDSEC");
-    Group(w, 0, "SECTION");
-    Group(w, 2, "TABLES");
+    Group(w, 2, name);
+}
+
+void TablesSection(Writer& w, const DrawingExtras& extras, const std::vector<int32_t>& layers, Tables* t,
+                   const Parts& parts) {
+    SectionStart(w, "TABLES");
     SimpleTable(w, "VPORT");
     LineTypeTable(w, extras);
     LayerTable(w, layers);
@@ -495,66 +501,73 @@ void Body(Writer& w, const DrawingExtras& extras) {
     SimpleTable(w, "UCS");
     AppIdTable(w);
     DimStyleTable(w);
-    BlockRecordTable(w, &t, parts);
+    BlockRecordTable(w, t, parts.order);
     Group(w, 0, "ENDSEC");
+}
 
-    Group(w, 0, "SECTION");
-    Group(w, 2, "BLOCKS");
-    auto block = [&](const std::string& name, uint64_t record, const std::vector<int32_t>& members) {
-        Group(w, 0, "BLOCK");
-        HandleGroup(w, 5, NewHandle(w));
-        HandleGroup(w, 330, record);
-        Group(w, 100, "AcDbEntity");
-        Group(w, 8, "0");
-        Group(w, 100, "AcDbBlockBegin");
-        Group(w, 2, name);
-        Group(w, 70, 0);
-        PointGroups(w, 10, Point2{0, 0});
-        Group(w, 3, name);
-        Group(w, 1, "");
-        for (int32_t seg : members) WriteFigure(w, seg, record);
-        Group(w, 0, "ENDBLK");
-        HandleGroup(w, 5, NewHandle(w));
-        HandleGroup(w, 330, record);
-        Group(w, 100, "AcDbEntity");
-        Group(w, 8, "0");
-        Group(w, 100, "AcDbBlockEnd");
-    };
-    block("*Model_Space", t.modelSpace, {});
-    block("*Paper_Space", t.paperSpace, {});
-    for (int32_t part : parts) block(t.partBlocks[part], t.partRecords[part], partSegs[part]);
+void Block(Writer& w, const std::string& name, uint64_t record, const std::vector<int32_t>& members) {
+    Group(w, 0, "BLOCK");
+    HandleGroup(w, 5, NewHandle(w));
+    HandleGroup(w, 330, record);
+    Group(w, 100, "AcDbEntity");
+    Group(w, 8, "0");
+    Group(w, 100, "AcDbBlockBegin");
+    Group(w, 2, name);
+    Group(w, 70, 0);
+    PointGroups(w, 10, Point2{0, 0});
+    Group(w, 3, name);
+    Group(w, 1, "");
+    for (int32_t seg : members) WriteFigure(w, seg, record);
+    Group(w, 0, "ENDBLK");
+    HandleGroup(w, 5, NewHandle(w));
+    HandleGroup(w, 330, record);
+    Group(w, 100, "AcDbEntity");
+    Group(w, 8, "0");
+    Group(w, 100, "AcDbBlockEnd");
+}
+
+void BlocksSection(Writer& w, const Tables& t, const Parts& parts) {
+    SectionStart(w, "BLOCKS");
+    Block(w, "*Model_Space", t.modelSpace, {});
+    Block(w, "*Paper_Space", t.paperSpace, {});
+    for (int32_t part : parts.order) Block(w, t.partBlocks.at(part), t.partRecords.at(part), parts.figures.at(part));
     Group(w, 0, "ENDSEC");
+}
 
-    Group(w, 0, "SECTION");
-    Group(w, 2, "ENTITIES");
+// A part is its block inserted in place, carrying the part's number and name.
+void PartInsert(Writer& w, const Tables& t, const Parts& parts, int32_t part) {
+    Group(w, 0, "INSERT");
+    HandleGroup(w, 5, NewHandle(w));
+    HandleGroup(w, 330, t.modelSpace);
+    Group(w, 100, "AcDbEntity");
+    Group(w, 8, "0");
+    Group(w, 100, "AcDbBlockReference");
+    Group(w, 2, t.partBlocks.at(part));
+    PointGroups(w, 10, Point2{0, 0});
+    Group(w, 1001, kOurApplication);
+    Group(w, 1000, "PART");
+    Group(w, 1000, parts.texts.at(part).first);
+    Group(w, 1000, parts.texts.at(part).second);
+    ++w.report->parts;
+    ++w.report->entities;
+}
+
+void EntitiesSection(Writer& w, const DrawingExtras& extras, const std::vector<int32_t>& segs, const Tables& t,
+                     const Parts& parts) {
+    SectionStart(w, "ENTITIES");
     // A part's insert stands where its first figure does, so the figures read back in their order.
     for (int32_t seg : segs) {
         int32_t part = VekSgmGetParts(seg);
-        if (part == -1) {
-            WriteFigure(w, seg, t.modelSpace);
-            continue;
-        }
-        if (partSegs[part].front() != seg) continue;
-        Group(w, 0, "INSERT");
-        HandleGroup(w, 5, NewHandle(w));
-        HandleGroup(w, 330, t.modelSpace);
-        Group(w, 100, "AcDbEntity");
-        Group(w, 8, "0");
-        Group(w, 100, "AcDbBlockReference");
-        Group(w, 2, t.partBlocks[part]);
-        PointGroups(w, 10, Point2{0, 0});
-        Group(w, 1001, kOurApplication);
-        Group(w, 1000, "PART");
-        Group(w, 1000, partTexts[part].first);
-        Group(w, 1000, partTexts[part].second);
-        ++w.report->parts;
-        ++w.report->entities;
+        if (part == -1) WriteFigure(w, seg, t.modelSpace);
+        else if (parts.figures.at(part).front() == seg) PartInsert(w, t, parts, part);
     }
     for (const KeptEntity& k : extras.kept) WriteKept(w, k, t.modelSpace);
     Group(w, 0, "ENDSEC");
+}
 
-    Group(w, 0, "SECTION");
-    Group(w, 2, "OBJECTS");
+// The root dictionary with its group dictionary: what an R2000 file's objects must hold at the least.
+void ObjectsSection(Writer& w) {
+    SectionStart(w, "OBJECTS");
     uint64_t root = NewHandle(w), groups = NewHandle(w);
     Group(w, 0, "DICTIONARY");
     HandleGroup(w, 5, root);
@@ -569,6 +582,20 @@ void Body(Writer& w, const DrawingExtras& extras) {
     Group(w, 100, "AcDbDictionary");
     Group(w, 281, 1);
     Group(w, 0, "ENDSEC");
+}
+
+void Body(Writer& w, const DrawingExtras& extras) {
+    std::vector<int32_t> layers = HostLayers();
+    NameLayers(w, layers);
+    std::vector<int32_t> segs = vekbuild::AllSegments();
+    Tables t;
+    Parts parts = CollectParts(segs, &t);
+    SectionStart(w, "CLASSES");
+    Group(w, 0, "ENDSEC");
+    TablesSection(w, extras, layers, &t, parts);
+    BlocksSection(w, t, parts);
+    EntitiesSection(w, extras, segs, t, parts);
+    ObjectsSection(w);
     Group(w, 0, "EOF");
 }
 
@@ -581,8 +608,7 @@ std::string DxfText(const DrawingExtras& extras, WriteReport* report) {
     Body(body, extras);
     // The header comes last to know the next free handle.
     Writer head;
-    Group(head, 0, "SECTION");
-    Group(head, 2, "HEADER");
+    SectionStart(head, "HEADER");
     Group(head, 9, "$ACADVER");
     Group(head, 1, "AC1015");
     Group(head, 9, "$DWGCODEPAGE");
