@@ -7,9 +7,9 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "vekhost/HostStyles.h"
 #include "veklib/Geom.h"
 #include "veklib/VekHost.h"
-#include "vekhost/HostStyles.h"
 
 namespace vekhost {
 
@@ -68,15 +68,21 @@ bool Conformal(const Affine& m, double* scale) {
 
 bool SamePoint(Point2 p, Point2 q) { return vek::Near(p, q, kTol); }
 
-Point2 StartOf(const ElementRecord& r) { return r.kind == kKindLine || r.kind == kKindChamfer ? LineStart(r) : ArcStart(r); }
+Point2 StartOf(const ElementRecord& r) {
+    return r.kind == kKindLine || r.kind == kKindChamfer ? LineStart(r) : ArcStart(r);
+}
 Point2 EndOf(const ElementRecord& r) { return r.kind == kKindLine || r.kind == kKindChamfer ? LineEnd(r) : ArcEnd(r); }
 void SetStart(ElementRecord* r, Point2 p) {
-    if (r->kind == kKindLine || r->kind == kKindChamfer) SetLineStart(r, p);
-    else SetArcStart(r, p);
+    if (r->kind == kKindLine || r->kind == kKindChamfer)
+        SetLineStart(r, p);
+    else
+        SetArcStart(r, p);
 }
 void SetEnd(ElementRecord* r, Point2 p) {
-    if (r->kind == kKindLine || r->kind == kKindChamfer) SetLineEnd(r, p);
-    else SetArcEnd(r, p);
+    if (r->kind == kKindLine || r->kind == kKindChamfer)
+        SetLineEnd(r, p);
+    else
+        SetArcEnd(r, p);
 }
 
 ElementRecord Reversed(ElementRecord r) {
@@ -118,8 +124,8 @@ struct Loader {
     LoadReport* report = nullptr;
     DxfError* error = nullptr;
     Progress* progress = nullptr;
-    std::unordered_map<std::string, const DxfLayer*> layerDefs;   // by upper-case name
-    std::unordered_map<std::string, int32_t> layerNumbers;        // by upper-case name
+    std::unordered_map<std::string, const DxfLayer*> layerDefs;  // by upper-case name
+    std::unordered_map<std::string, int32_t> layerNumbers;       // by upper-case name
     std::set<int32_t> usedLayers;
     int32_t nextNamedLayer = kFirstNamedLayer;
     std::unordered_map<std::string, const DxfBlock*> blocks;
@@ -176,8 +182,10 @@ void AssignTableLayers(Loader& l) {
         int32_t n = -1;
         bool numeric = NumericLayerName(layer.name, &n);
         if (!numeric && layer.number >= 0 && layer.number <= 999999) n = layer.number;
-        if (n >= 0 && !l.usedLayers.count(n)) CreateHostLayer(l, layer.name, n, !numeric);
-        else named.push_back(&layer);
+        if (n >= 0 && !l.usedLayers.count(n))
+            CreateHostLayer(l, layer.name, n, !numeric);
+        else
+            named.push_back(&layer);
     }
     for (const DxfLayer* layer : named) CreateHostLayer(l, layer->name, FreeLayerNumber(l), true);
 }
@@ -215,8 +223,10 @@ Style StyleOf(Loader& l, const DxfEntity& e, const Inherit& in) {
         s.trueColour = in.trueColour;
     }
     std::string lt = UpperName(e.lineType);
-    if (lt == "BYLAYER") lt = layer ? UpperName(layer->lineType) : "CONTINUOUS";
-    else if (lt == "BYBLOCK") lt = in.lineType;
+    if (lt == "BYLAYER")
+        lt = layer ? UpperName(layer->lineType) : "CONTINUOUS";
+    else if (lt == "BYBLOCK")
+        lt = in.lineType;
     s.lineType = lt;
     return s;
 }
@@ -231,8 +241,9 @@ LineAttr AttrOf(Loader& l, const Style& s) {
 bool CountElements(Loader& l, size_t n, int line) {
     l.elementCount += n;
     if (l.elementCount <= kMaxDrawingElements) return true;
-    return Fail(l, line, "the drawing expands to more than " + std::to_string(kMaxDrawingElements) +
-                             " elements (inserts nested too often?)");
+    return Fail(l, line,
+                "the drawing expands to more than " + std::to_string(kMaxDrawingElements) +
+                    " elements (inserts nested too often?)");
 }
 
 void Skip(Loader& l, const std::string& why) { ++l.report->skipped[why]; }
@@ -379,7 +390,8 @@ bool LoadInsert(Loader& l, const DxfEntity& e, const Affine& parent, const Inher
     if (!e.planar) return Skip(l, "inserts out of the drawing plane"), true;
     if (part < 0) {
         std::string number = e.hasPartMark && !e.partNumber.empty() && !l.partNumbers.count(e.partNumber)
-                                 ? e.partNumber : NewPartNumber(l);
+                                 ? e.partNumber
+                                 : NewPartNumber(l);
         l.partNumbers.insert(number);
         std::string name = e.hasPartMark ? e.partName : (block.name[0] == '*' ? std::string() : block.name);
         part = VekHstCreatePart(number.c_str(), name.c_str());
@@ -394,8 +406,9 @@ bool LoadInsert(Loader& l, const DxfEntity& e, const Affine& parent, const Inher
             Affine m = Compose(placed, Translation(col * e.columnSpacing, row * e.rowSpacing));
             m = Compose(Compose(m, Scaling(e.scaleX, e.scaleY)), Translation(-block.base.x, -block.base.y));
             if (++l.copies > kMaxDrawingElements)
-                return Fail(l, e.line, "the inserts expand to more than " + std::to_string(kMaxDrawingElements) +
-                                           " copies of blocks");
+                return Fail(
+                    l, e.line,
+                    "the inserts expand to more than " + std::to_string(kMaxDrawingElements) + " copies of blocks");
             for (const DxfEntity& child : block.entities)
                 if (!LoadEntity(l, child, m, down, part, depth + 1)) return false;
         }
@@ -423,12 +436,18 @@ bool LoadEntity(Loader& l, const DxfEntity& e, const Affine& m, const Inherit& i
     if (ocs && !e.planar) return Skip(l, "entities out of the drawing plane"), true;
     Style s = StyleOf(l, e, in);
     switch (e.kind) {
-        case DxfKind::kLine: return LoadLine(l, e, m, s, part);
-        case DxfKind::kPoint: return LoadPoint(l, e, m, s, part);
-        case DxfKind::kCircle: return LoadCircle(l, e, Compose(m, Ocs(e)), s, part, e.a);
-        case DxfKind::kArc: return LoadArc(l, e, m, s, part);
-        case DxfKind::kPolyline: return LoadPolyline(l, e, m, s, part);
-        default: return true;
+        case DxfKind::kLine:
+            return LoadLine(l, e, m, s, part);
+        case DxfKind::kPoint:
+            return LoadPoint(l, e, m, s, part);
+        case DxfKind::kCircle:
+            return LoadCircle(l, e, Compose(m, Ocs(e)), s, part, e.a);
+        case DxfKind::kArc:
+            return LoadArc(l, e, m, s, part);
+        case DxfKind::kPolyline:
+            return LoadPolyline(l, e, m, s, part);
+        default:
+            return true;
     }
 }
 
@@ -606,7 +625,9 @@ bool ApplyMarks(Loader& l, Piece* chain) {
     std::vector<ElementRecord>& e = chain->elems;
     const int32_t n = static_cast<int32_t>(e.size());
     for (const DxfCornerMark& c : mark.corners) {
-        if (c.piece < 0 || c.piece >= n) return Fail(l, chain->line, "a corner mark on piece " + std::to_string(c.piece) + " of " + std::to_string(n));
+        if (c.piece < 0 || c.piece >= n)
+            return Fail(l, chain->line,
+                        "a corner mark on piece " + std::to_string(c.piece) + " of " + std::to_string(n));
         bool inner = chain->closed || (c.piece > 0 && c.piece + 1 < n);
         int32_t before = (c.piece + n - 1) % n, after = (c.piece + 1) % n;
         bool arcPiece = e[c.piece].kind == kKindArc;
@@ -619,7 +640,9 @@ bool ApplyMarks(Loader& l, Piece* chain) {
         ++(c.kind == kKindCorner ? l.report->corners : l.report->chamfers);
     }
     for (const DxfAttrMark& a : mark.attrs) {
-        if (a.piece < 0 || a.piece >= n) return Fail(l, chain->line, "an attribute mark on piece " + std::to_string(a.piece) + " of " + std::to_string(n));
+        if (a.piece < 0 || a.piece >= n)
+            return Fail(l, chain->line,
+                        "an attribute mark on piece " + std::to_string(a.piece) + " of " + std::to_string(n));
         chain->attrs[a.piece] = LineAttr{a.colour, a.lineType, 0};
     }
     return true;
@@ -629,8 +652,9 @@ bool ApplyMarks(Loader& l, Piece* chain) {
 
 bool CreateFigure(Loader& l, const Piece& p) {
     if (p.elems.size() > kMaxFigureElements)
-        return Fail(l, p.line, "a figure of " + std::to_string(p.elems.size()) + " elements (at most " +
-                                   std::to_string(kMaxFigureElements) + ")");
+        return Fail(l, p.line,
+                    "a figure of " + std::to_string(p.elems.size()) + " elements (at most " +
+                        std::to_string(kMaxFigureElements) + ")");
     int32_t seg = VekSgmCreateSegment(0, 0);
     if (seg == -1 || VekSgmChangeLayer(seg, p.layer) != 0) return Fail(l, p.line, "the host refused a new figure");
     for (size_t i = 0; i < p.elems.size(); ++i) {
@@ -699,8 +723,7 @@ double BulgeOf(const ElementRecord& rec) {
     return side * b;
 }
 
-bool LoadDrawing(const DxfFile& file, DrawingExtras* extras, LoadReport* report, DxfError* error,
-                 Progress* progress) {
+bool LoadDrawing(const DxfFile& file, DrawingExtras* extras, LoadReport* report, DxfError* error, Progress* progress) {
     *extras = DrawingExtras{};
     *report = LoadReport{};
     Loader l;

@@ -44,9 +44,9 @@ struct LoadReport {
     size_t corners = 0;   // arcs loaded as corners (kind 7)
     size_t chamfers = 0;  // chamfers our own files mark (kind 8)
     size_t parts = 0;
-    std::map<std::string, int> skipped;        // left out, by description
-    std::map<std::string, int> kept;           // kept for writing back, by kind
-    std::set<std::string> unknownLineTypes;    // drawn solid
+    std::map<std::string, int> skipped;      // left out, by description
+    std::map<std::string, int> kept;         // kept for writing back, by kind
+    std::set<std::string> unknownLineTypes;  // drawn solid
 };
 
 // Loads a read file into the (empty) drawing. Refuses, with the line, an insert of a block that is not

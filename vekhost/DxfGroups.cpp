@@ -24,15 +24,15 @@ struct CodeRange {
 
 // The group code ranges of the format and what their values hold; every code outside them is undefined.
 constexpr CodeRange kCodeRanges[] = {
-    {0, 9, DxfValueType::kString},       {10, 59, DxfValueType::kDouble},    {60, 79, DxfValueType::kInt16},
-    {90, 99, DxfValueType::kInt32},      {100, 100, DxfValueType::kString},  {102, 102, DxfValueType::kString},
-    {105, 105, DxfValueType::kHex},      {110, 149, DxfValueType::kDouble},  {160, 169, DxfValueType::kInt64},
-    {170, 179, DxfValueType::kInt16},    {210, 239, DxfValueType::kDouble},  {270, 289, DxfValueType::kInt16},
-    {290, 299, DxfValueType::kBool},     {300, 309, DxfValueType::kString},  {310, 319, DxfValueType::kHex},
-    {320, 369, DxfValueType::kHex},      {370, 389, DxfValueType::kInt16},   {390, 399, DxfValueType::kHex},
-    {400, 409, DxfValueType::kInt16},    {410, 419, DxfValueType::kString},  {420, 429, DxfValueType::kInt32},
-    {430, 439, DxfValueType::kString},   {440, 459, DxfValueType::kInt32},   {460, 469, DxfValueType::kDouble},
-    {470, 479, DxfValueType::kString},   {480, 481, DxfValueType::kHex},     {999, 999, DxfValueType::kString},
+    {0, 9, DxfValueType::kString},       {10, 59, DxfValueType::kDouble},     {60, 79, DxfValueType::kInt16},
+    {90, 99, DxfValueType::kInt32},      {100, 100, DxfValueType::kString},   {102, 102, DxfValueType::kString},
+    {105, 105, DxfValueType::kHex},      {110, 149, DxfValueType::kDouble},   {160, 169, DxfValueType::kInt64},
+    {170, 179, DxfValueType::kInt16},    {210, 239, DxfValueType::kDouble},   {270, 289, DxfValueType::kInt16},
+    {290, 299, DxfValueType::kBool},     {300, 309, DxfValueType::kString},   {310, 319, DxfValueType::kHex},
+    {320, 369, DxfValueType::kHex},      {370, 389, DxfValueType::kInt16},    {390, 399, DxfValueType::kHex},
+    {400, 409, DxfValueType::kInt16},    {410, 419, DxfValueType::kString},   {420, 429, DxfValueType::kInt32},
+    {430, 439, DxfValueType::kString},   {440, 459, DxfValueType::kInt32},    {460, 469, DxfValueType::kDouble},
+    {470, 479, DxfValueType::kString},   {480, 481, DxfValueType::kHex},      {999, 999, DxfValueType::kString},
     {1000, 1009, DxfValueType::kString}, {1010, 1059, DxfValueType::kDouble}, {1060, 1070, DxfValueType::kInt16},
     {1071, 1071, DxfValueType::kInt32},
 };
@@ -71,8 +71,10 @@ bool ReadLine(DxfCursor* c, std::string_view* line, bool* atEnd, DxfError* error
     ++c->line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.size() > kMaxDxfLineBytes)
-        return Fail(*c, c->line, "a line of " + std::to_string(text.size()) + " bytes (at most " +
-                                     std::to_string(kMaxDxfLineBytes) + " are read)", error);
+        return Fail(*c, c->line,
+                    "a line of " + std::to_string(text.size()) + " bytes (at most " + std::to_string(kMaxDxfLineBytes) +
+                        " are read)",
+                    error);
     for (char ch : text) {
         unsigned char u = static_cast<unsigned char>(ch);
         if (u < 0x20 && ch != '\t') {
@@ -142,7 +144,8 @@ bool CheckValue(const DxfCursor& c, DxfValueType type, DxfPair* p, DxfError* err
                     error);
     };
     switch (type) {
-        case DxfValueType::kString: return true;
+        case DxfValueType::kString:
+            return true;
         case DxfValueType::kDouble: {
             std::string why;
             if (!ParseDouble(t, &p->number, &why)) return bad(why);
@@ -156,7 +159,8 @@ bool CheckValue(const DxfCursor& c, DxfValueType type, DxfPair* p, DxfError* err
             if (!ParseInteger(t, &p->integer)) return bad("is not a whole number");
             int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
             if (type == DxfValueType::kInt16) lo = -32768, hi = 32767;
-            if (type == DxfValueType::kInt32) lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+            if (type == DxfValueType::kInt32)
+                lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
             if (type == DxfValueType::kBool) lo = 0, hi = 1;
             if (p->integer < lo || p->integer > hi)
                 return bad("is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
@@ -174,7 +178,8 @@ bool CheckValue(const DxfCursor& c, DxfValueType type, DxfPair* p, DxfError* err
             p->text = t;
             return true;
         }
-        case DxfValueType::kNone: break;
+        case DxfValueType::kNone:
+            break;
     }
     return bad("has no type");
 }

@@ -47,7 +47,8 @@ bool Next(Reader& r, DxfPair* p, const char* where) {
 
 std::string Str(const DxfPair& p) { return std::string(p.text); }
 
-// The groups that follow a "0" group, up to the next "0" group. The end of the file ends the list too; whoever reads on finds the file cut short.
+// The groups that follow a "0" group, up to the next "0" group. The end of the file ends the list too; whoever reads on
+// finds the file cut short.
 bool CollectGroups(Reader& r, std::vector<DxfPair>* groups) {
     groups->clear();
     for (;;) {
@@ -83,16 +84,18 @@ void OurXdata(const std::vector<DxfPair>& g, size_t* begin, size_t* end) {
 
 bool CheckCoordinate(Reader& r, const DxfPair& p) {
     if (std::fabs(p.number) <= kMaxCoordinate) return true;
-    return Fail(r, p.line, "the value " + Str(p) + " of group " + std::to_string(p.code) +
-                               " is beyond the drawing's range (" + std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
+    return Fail(r, p.line,
+                "the value " + Str(p) + " of group " + std::to_string(p.code) + " is beyond the drawing's range (" +
+                    std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
 }
 
 // A point whose x is group g[i] (10..18 or 1010..1013): its y must follow at once (code + 10), a z may.
 bool ReadPoint(Reader& r, const std::vector<DxfPair>& g, size_t* i, Point2* point) {
     const DxfPair& x = g[*i];
     if (*i + 1 >= g.size() || g[*i + 1].code != x.code + 10)
-        return Fail(r, x.line, "group " + std::to_string(x.code) + " is not followed by its y (" +
-                                   std::to_string(x.code + 10) + ")");
+        return Fail(
+            r, x.line,
+            "group " + std::to_string(x.code) + " is not followed by its y (" + std::to_string(x.code + 10) + ")");
     const DxfPair& y = g[*i + 1];
     if (!CheckCoordinate(r, x) || !CheckCoordinate(r, y)) return false;
     *point = Point2{x.number, y.number};
@@ -132,7 +135,8 @@ bool CommonGroup(Reader& r, Fields* f, const DxfPair& p, DxfEntity* e, double ex
             return true;
         case 420:
             if (!Once(r, f, p)) return false;
-            if (p.integer < 0 || p.integer > 0xFFFFFF) return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
+            if (p.integer < 0 || p.integer > 0xFFFFFF)
+                return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
             e->trueColour = static_cast<int32_t>(p.integer);
             return true;
         case 60:
@@ -147,7 +151,8 @@ bool CommonGroup(Reader& r, Fields* f, const DxfPair& p, DxfEntity* e, double ex
             if (!Once(r, f, p)) return false;
             extrusion[(p.code - 210) / 10] = p.number;
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -165,7 +170,8 @@ bool ParseOurFigureMarks(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e)
     OurXdata(g, &i, &end);
     for (; i < end; ++i) {
         const DxfPair& p = g[i];
-        if (p.code != 1000) return Fail(r, p.line, "unexpected group " + std::to_string(p.code) + " in our extended data");
+        if (p.code != 1000)
+            return Fail(r, p.line, "unexpected group " + std::to_string(p.code) + " in our extended data");
         std::string word = Str(p);
         auto need = [&](size_t n) { return i + n < end; };
         if (word == "FIGURE") {
@@ -221,8 +227,8 @@ void KeepOrCount(const std::vector<DxfPair>& g, DxfEntity* e) {
     for (size_t i = 0; i < xdata; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 100 && p.text == "AcDbEntity") subclassed = true;
-        bool pointer = (p.code >= 331 && p.code <= 369) || (p.code >= 390 && p.code <= 399) || p.code == 480 ||
-                       p.code == 481;
+        bool pointer =
+            (p.code >= 331 && p.code <= 369) || (p.code >= 390 && p.code <= 399) || p.code == 480 || p.code == 481;
         if (pointer) return;
         if (p.code == 7 && UpperName(Str(p)) != "STANDARD") return;
     }
@@ -293,7 +299,8 @@ bool ParseCircleOrArc(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fi
         }
     }
     if (!f->seen.count(10) || !f->seen.count(40)) return Fail(r, e->line, e->type + " without its centre and radius");
-    if (arc && (!f->seen.count(50) || !f->seen.count(51))) return Fail(r, e->line, "ARC without its start and end angles");
+    if (arc && (!f->seen.count(50) || !f->seen.count(51)))
+        return Fail(r, e->line, "ARC without its start and end angles");
     return true;
 }
 
@@ -310,8 +317,9 @@ bool ParseLwPolyline(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fie
             if (!Once(r, f, p)) return false;
             // Each vertex takes at least two groups of this entity.
             if (p.integer < 0 || static_cast<uint64_t>(p.integer) > g.size() / 2)
-                return Fail(r, p.line, "a vertex count of " + Str(p) + " where the entity has room for at most " +
-                                           std::to_string(g.size() / 2));
+                return Fail(r, p.line,
+                            "a vertex count of " + Str(p) + " where the entity has room for at most " +
+                                std::to_string(g.size() / 2));
             declared = p.integer;
         } else if (p.code == 70) {
             if (!Once(r, f, p)) return false;
@@ -330,8 +338,9 @@ bool ParseLwPolyline(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fie
     }
     if (declared < 0) return Fail(r, e->line, "LWPOLYLINE without its vertex count (90)");
     if (static_cast<size_t>(declared) != e->vertices.size())
-        return Fail(r, e->line, "LWPOLYLINE declares " + std::to_string(declared) + " vertices and has " +
-                                    std::to_string(e->vertices.size()));
+        return Fail(r, e->line,
+                    "LWPOLYLINE declares " + std::to_string(declared) + " vertices and has " +
+                        std::to_string(e->vertices.size()));
     return true;
 }
 
@@ -346,7 +355,8 @@ bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
             case 10:
                 if (!Once(r, f, p) || !ReadPoint(r, g, &i, &e->a)) return false;
                 break;
-            case 20: return Fail(r, p.line, "group 20 without its x");
+            case 20:
+                return Fail(r, p.line, "group 20 without its x");
             case 41:
             case 42:
             case 43:
@@ -371,8 +381,11 @@ bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
                 if (!Once(r, f, p) || !CheckCoordinate(r, p)) return false;
                 (p.code == 44 ? e->columnSpacing : e->rowSpacing) = p.number;
                 break;
-            case 66: *attribsFollow = p.integer != 0; break;
-            default: break;
+            case 66:
+                *attribsFollow = p.integer != 0;
+                break;
+            default:
+                break;
         }
     }
     if (e->block.empty()) return Fail(r, e->line, "INSERT without a block name");
@@ -464,8 +477,7 @@ bool ParseSequence(Reader& r, const char* member, DxfEntity* owner) {
         if (p.code != 0) return Fail(r, p.line, "expected an entity (group 0), found group " + std::to_string(p.code));
         if (!CollectGroups(r, &g)) return false;
         if (p.text == "SEQEND") return true;
-        if (p.text != member)
-            return Fail(r, p.line, owner->type + " ends without SEQEND (found " + Str(p) + ")");
+        if (p.text != member) return Fail(r, p.line, owner->type + " ends without SEQEND (found " + Str(p) + ")");
         if (owner->kind == DxfKind::kPolyline) {
             if (!ParseVertex(r, g, p.line, owner)) return false;
         } else {
@@ -520,8 +532,9 @@ bool ParseHeader(Reader& r) {
             bool known = false;
             for (const char* v : kVersions) known = known || r.file->version == v;
             if (!known)
-                return Fail(r, p.line, "DXF version " + r.file->version +
-                                           " is not read: save the drawing as R2000 (AC1015) or R12 (AC1009) DXF");
+                return Fail(r, p.line,
+                            "DXF version " + r.file->version +
+                                " is not read: save the drawing as R2000 (AC1015) or R12 (AC1009) DXF");
         } else if (variable == "$DWGCODEPAGE" && p.code == 3) {
             r.file->codePage = Str(p);
         }
@@ -558,7 +571,8 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
             layer.off = p.integer < 0;
             layer.colour = static_cast<int>(std::abs(p.integer));
         } else if (p.code == 420) {
-            if (p.integer < 0 || p.integer > 0xFFFFFF) return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
+            if (p.integer < 0 || p.integer > 0xFFFFFF)
+                return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
             layer.trueColour = static_cast<int32_t>(p.integer);
         } else if (p.code == 6) {
             layer.lineType = Str(p);
@@ -573,7 +587,8 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
         layer.number = static_cast<int32_t>(g[i + 1].integer);
     }
     for (const DxfLayer& other : r.file->layers)
-        if (UpperName(other.name) == UpperName(layer.name)) return Fail(r, line, "layer " + layer.name + " is defined twice");
+        if (UpperName(other.name) == UpperName(layer.name))
+            return Fail(r, line, "layer " + layer.name + " is defined twice");
     r.file->layers.push_back(layer);
     return true;
 }
@@ -587,8 +602,9 @@ bool ParseLineTypeEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
         if (p.code == 3) lt.description = Str(p);
         if (p.code == 73) {
             if (p.integer < 0 || static_cast<uint64_t>(p.integer) > g.size())
-                return Fail(r, p.line, "a dash count of " + Str(p) + " where the entry has room for at most " +
-                                           std::to_string(g.size()));
+                return Fail(
+                    r, p.line,
+                    "a dash count of " + Str(p) + " where the entry has room for at most " + std::to_string(g.size()));
             declared = p.integer;
         }
         if (p.code == 49) {
@@ -599,8 +615,9 @@ bool ParseLineTypeEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
     }
     if (lt.name.empty()) return Fail(r, line, "a line type without a name");
     if (static_cast<size_t>(declared) != lt.pattern.size())
-        return Fail(r, line, "line type " + lt.name + " declares " + std::to_string(declared) + " dashes and has " +
-                                 std::to_string(lt.pattern.size()));
+        return Fail(r, line,
+                    "line type " + lt.name + " declares " + std::to_string(declared) + " dashes and has " +
+                        std::to_string(lt.pattern.size()));
     r.file->lineTypes.push_back(lt);
     return true;
 }
@@ -673,11 +690,16 @@ bool ParseSections(Reader& r) {
         std::string section = Str(name);
         if (!seen.insert(section).second) return Fail(r, name.line, "a second " + section + " section");
         bool ok = true;
-        if (section == "HEADER") ok = ParseHeader(r);
-        else if (section == "TABLES") ok = ParseTables(r);
-        else if (section == "BLOCKS") ok = ParseBlocks(r);
-        else if (section == "ENTITIES") ok = ParseEntityList(r, &r.file->entities, "ENDSEC", "the ENTITIES section");
-        else ok = SkipSection(r, section);
+        if (section == "HEADER")
+            ok = ParseHeader(r);
+        else if (section == "TABLES")
+            ok = ParseTables(r);
+        else if (section == "BLOCKS")
+            ok = ParseBlocks(r);
+        else if (section == "ENTITIES")
+            ok = ParseEntityList(r, &r.file->entities, "ENDSEC", "the ENTITIES section");
+        else
+            ok = SkipSection(r, section);
         if (!ok) return false;
     }
 }

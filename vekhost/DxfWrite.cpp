@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "veklib/Build.h"
-#include "veklib/Geom.h"
 #include "vekhost/FileOut.h"
 #include "vekhost/HostStyles.h"
+#include "veklib/Build.h"
+#include "veklib/Geom.h"
 
 namespace vekhost {
 
@@ -278,10 +278,10 @@ void BlockRecordTable(Writer& w, Tables* t, const std::vector<int32_t>& parts) {
 // ---- Figures ------------------------------------------------------------------------------------
 
 struct OutlinePiece {
-    ElementRecord rec;     // resolved: lines and arcs
-    int32_t kind;          // the element's own kind: 1, 3, 7 or 8
+    ElementRecord rec;  // resolved: lines and arcs
+    int32_t kind;       // the element's own kind: 1, 3, 7 or 8
     LineAttr attr;
-    Point2 vertex;         // corners and chamfers: the sharp vertex their neighbours reach
+    Point2 vertex;  // corners and chamfers: the sharp vertex their neighbours reach
 };
 
 void EntityStart(Writer& w, const char* type, uint64_t owner, int32_t layer, const LineAttr& attr) {
@@ -558,8 +558,10 @@ void EntitiesSection(Writer& w, const DrawingExtras& extras, const std::vector<i
     // A part's insert stands where its first figure does, so the figures read back in their order.
     for (int32_t seg : segs) {
         int32_t part = VekSgmGetParts(seg);
-        if (part == -1) WriteFigure(w, seg, t.modelSpace);
-        else if (parts.figures.at(part).front() == seg) PartInsert(w, t, parts, part);
+        if (part == -1)
+            WriteFigure(w, seg, t.modelSpace);
+        else if (parts.figures.at(part).front() == seg)
+            PartInsert(w, t, parts, part);
     }
     for (const KeptEntity& k : extras.kept) WriteKept(w, k, t.modelSpace);
     Group(w, 0, "ENDSEC");

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <map>
 
-#include "veklib/Build.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/DxfWrite.h"
 #include "vekhost/FileOut.h"
@@ -12,6 +11,7 @@
 #include "vekhost/Progress.h"
 #include "vekhost/Report.h"
 #include "vekhost/SettingsStore.h"
+#include "veklib/Build.h"
 
 namespace vekhost {
 
@@ -117,8 +117,10 @@ bool WritePictures(const std::string& png, const std::string& svg, const Picture
         if (path.empty()) continue;
         std::string error;
         bool written = i == 0 ? WritePng(path, options, &error) : WriteSvg(path, options, &error);
-        if (written) std::fprintf(out, "wrote %s\n", path.c_str());
-        else std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
+        if (written)
+            std::fprintf(out, "wrote %s\n", path.c_str());
+        else
+            std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
     }
     return ok;
 }
@@ -177,8 +179,10 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     ok = WritePictures(o.png, o.svg, picture, out, err) && ok;
     if (!o.json.empty()) {
         json report = RunReportJson(o, run, summary, load, o.outDxf.empty() ? nullptr : &written, seconds);
-        if (WriteJsonFile(o.json, report, &error)) std::fprintf(out, "wrote %s\n", o.json.c_str());
-        else std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
+        if (WriteJsonFile(o.json, report, &error))
+            std::fprintf(out, "wrote %s\n", o.json.c_str());
+        else
+            std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
     }
     UnloadPlugin(&module);
     return ok ? kExitDone : kExitFailed;
@@ -208,8 +212,10 @@ int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
         for (int32_t seg : vekbuild::AllSegments()) figures.push_back(FigureJson(seg));
         json j{{"drawing", o.drawing}, {"layers", LayersJson()}, {"figures", figures}, {"load", LoadJson(load)}};
         std::string error;
-        if (WriteJsonFile(o.json, j, &error)) std::fprintf(out, "wrote %s\n", o.json.c_str());
-        else std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
+        if (WriteJsonFile(o.json, j, &error))
+            std::fprintf(out, "wrote %s\n", o.json.c_str());
+        else
+            std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
     }
     return ok ? kExitDone : kExitFailed;
 }

@@ -65,9 +65,11 @@ void DefineRun(CLI::App* app, Options* o) {
 int Run(Options& o) {
     if (!o.window.empty()) {
         for (double v : o.window)
-            if (!std::isfinite(v)) return std::fprintf(stderr, "vekhost: --window: not a number\n"), vekhost::kExitUsage;
+            if (!std::isfinite(v))
+                return std::fprintf(stderr, "vekhost: --window: not a number\n"), vekhost::kExitUsage;
         o.run.pick.window = true;
-        o.run.pick.x0 = o.window[0], o.run.pick.y0 = o.window[1], o.run.pick.x1 = o.window[2], o.run.pick.y1 = o.window[3];
+        o.run.pick.x0 = o.window[0], o.run.pick.y0 = o.window[1], o.run.pick.x1 = o.window[2],
+        o.run.pick.y1 = o.window[3];
     }
     for (int32_t layer : o.layers)
         if (layer < 0 || layer > 999999)
@@ -124,7 +126,8 @@ int Demo(Options& o) {
             return vekhost::kExitNoPlugin;
         }
         vekhost::CommandRun run;
-        if (!vekhost::RunCommand(&run, &error)) return std::fprintf(stderr, "vekhost: %s\n", error.c_str()), vekhost::kExitNoPlugin;
+        if (!vekhost::RunCommand(&run, &error))
+            return std::fprintf(stderr, "vekhost: %s\n", error.c_str()), vekhost::kExitNoPlugin;
         picture.picked.insert(run.picked.begin(), run.picked.end());
         picture.made.insert(run.made.begin(), run.made.end());
         picture.greyOriginals = true;

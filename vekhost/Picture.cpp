@@ -7,11 +7,11 @@
 #include <map>
 #include <vector>
 
-#include "veklib/Build.h"
-#include "veklib/Geom.h"
 #include "vekhost/FileOut.h"
 #include "vekhost/HostStyles.h"
 #include "vekhost/Module.h"
+#include "veklib/Build.h"
+#include "veklib/Geom.h"
 
 #if defined(TRELMOR_HAVE_CAIRO)
 #include <cairo-svg.h>
@@ -148,8 +148,10 @@ void PathFigure(cairo_t* cr, const Figure& f) {
             Point2 c = ArcCentre(r);
             double s = std::atan2(ArcStart(r).y - c.y, ArcStart(r).x - c.x), sweep = vek::ArcSweep(r);
             if (first) cairo_move_to(cr, ArcStart(r).x, ArcStart(r).y);
-            if (ArcIsClockwise(r)) cairo_arc_negative(cr, c.x, c.y, ArcRadius(r), s, s - sweep);
-            else cairo_arc(cr, c.x, c.y, ArcRadius(r), s, s + sweep);
+            if (ArcIsClockwise(r))
+                cairo_arc_negative(cr, c.x, c.y, ArcRadius(r), s, s - sweep);
+            else
+                cairo_arc(cr, c.x, c.y, ArcRadius(r), s, s + sweep);
         } else if (r.kind == kKindCircle) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, CircleCentre(r).x, CircleCentre(r).y, CircleRadius(r), 0, vek::kTwoPi);
@@ -190,8 +192,10 @@ void DrawScaleBar(cairo_t* cr, double scale, double widthPx, double heightPx) {
     double target = widthPx / 5.0 / scale, step = 1.0;
     while (step * 10 <= target) step *= 10;
     while (step > target) step /= 10;
-    if (step * 5 <= target) step *= 5;
-    else if (step * 2 <= target) step *= 2;
+    if (step * 5 <= target)
+        step *= 5;
+    else if (step * 2 <= target)
+        step *= 2;
     double len = step * scale, x = 20, y = heightPx - 20;
     cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
     cairo_set_line_width(cr, 2);
@@ -254,8 +258,8 @@ void DrawLegend(cairo_t* cr, const std::vector<LegendRow>& rows, double x, doubl
         cairo_line_to(cr, x + 36, y - 4);
         StrokeDevice(cr, row.colour, row.bold ? 2.0 : 1.2, row.lineType);
         std::string name = VekLyrGetName(row.layer);
-        std::string label = name.empty() ? "layer " + std::to_string(row.layer)
-                                         : name + " (" + std::to_string(row.layer) + ")";
+        std::string label =
+            name.empty() ? "layer " + std::to_string(row.layer) : name + " (" + std::to_string(row.layer) + ")";
         label += ": " + std::to_string(row.figures) + (row.figures == 1 ? " figure" : " figures");
         if (row.made) label += row.made == row.figures ? ", new" : ", " + std::to_string(row.made) + " new";
         if (row.picked) label += ", " + std::to_string(row.picked) + " picked";
@@ -279,8 +283,8 @@ Layout MakeLayout(const PictureOptions& o, const Bounds& b, size_t legendRows) {
     double bw = std::max(b.x1 - b.x0, 1e-9), bh = std::max(b.y1 - b.y0, 1e-9);
     double aspect = std::min(bh / bw, 4.0);
     double legendHeight = 60 + 20.0 * static_cast<double>(legendRows);
-    l.height = std::max({std::round((l.drawWidth - 2 * kMarginPx) * aspect + 2 * kMarginPx + kTitlePx), 200.0,
-                         legendHeight});
+    l.height =
+        std::max({std::round((l.drawWidth - 2 * kMarginPx) * aspect + 2 * kMarginPx + kTitlePx), 200.0, legendHeight});
     l.scale = std::min((l.drawWidth - 2 * kMarginPx) / bw, (l.height - 2 * kMarginPx - kTitlePx) / bh);
     // Centred in the drawing area; y grows upwards in the drawing, downwards on the page.
     double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;

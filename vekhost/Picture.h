@@ -8,9 +8,9 @@
 namespace vekhost {
 
 struct PictureOptions {
-    int widthPx = 1200;             // the drawing's width; the height follows its aspect, the legend is beside
-    std::set<int32_t> picked;       // segments the user picked (bold, lightly filled)
-    std::set<int32_t> made;         // segments the command made: in their swatch colours and line types, bold
+    int widthPx = 1200;        // the drawing's width; the height follows its aspect, the legend is beside
+    std::set<int32_t> picked;  // segments the user picked (bold, lightly filled)
+    std::set<int32_t> made;    // segments the command made: in their swatch colours and line types, bold
     // Every other figure is drawn thin: in grey when the picture shows a run (so the new figures stand
     // out), else in its own swatch colour and line type. Picked figures are grey either way.
     bool greyOriginals = false;

@@ -16,13 +16,20 @@ json PointJson(Point2 p) { return json::array({p.x, p.y}); }
 
 const char* KindName(int32_t kind) {
     switch (kind) {
-        case kKindLine: return "line";
-        case kKindCircle: return "circle";
-        case kKindArc: return "arc";
-        case kKindCorner: return "corner";
-        case kKindChamfer: return "chamfer";
-        case kKindPoint: return "point";
-        default: return "other";
+        case kKindLine:
+            return "line";
+        case kKindCircle:
+            return "circle";
+        case kKindArc:
+            return "arc";
+        case kKindCorner:
+            return "corner";
+        case kKindChamfer:
+            return "chamfer";
+        case kKindPoint:
+            return "point";
+        default:
+            return "other";
     }
 }
 
@@ -46,8 +53,11 @@ json RecordJson(const ElementRecord& r) {
             j["end"] = PointJson(ArcEnd(r));
             j["clockwise"] = ArcIsClockwise(r);
             break;
-        case kKindPoint: j["at"] = PointJson(PointPosition(r)); break;
-        default: break;
+        case kKindPoint:
+            j["at"] = PointJson(PointPosition(r));
+            break;
+        default:
+            break;
     }
     return j;
 }
@@ -105,16 +115,20 @@ json LayersJson() {
 }
 
 json LoadJson(const LoadReport& r) {
-    return json{{"figures", r.figures},       {"closedFigures", r.closedFigures},
-                {"elements", r.elements},     {"corners", r.corners},
-                {"chamfers", r.chamfers},     {"parts", r.parts},
-                {"skipped", r.skipped}, {"kept", r.kept},
+    return json{{"figures", r.figures},
+                {"closedFigures", r.closedFigures},
+                {"elements", r.elements},
+                {"corners", r.corners},
+                {"chamfers", r.chamfers},
+                {"parts", r.parts},
+                {"skipped", r.skipped},
+                {"kept", r.kept},
                 {"unknownLineTypes", std::vector<std::string>(r.unknownLineTypes.begin(), r.unknownLineTypes.end())}};
 }
 
 json WriteJson(const WriteReport& r) {
-    return json{{"figures", r.figures}, {"entities", r.entities}, {"parts", r.parts}, {"kept", r.kept},
-                {"changed", r.changed}};
+    return json{
+        {"figures", r.figures}, {"entities", r.entities}, {"parts", r.parts}, {"kept", r.kept}, {"changed", r.changed}};
 }
 
 json MessagesJson() {
@@ -140,8 +154,8 @@ RowSummary ReadRow(const SettingReader& read, int row, size_t picked) {
     RowSummary s;
     s.row = row;
     std::string n = std::to_string(row), layer, colour, lineType;
-    s.known = ReadFlag(read, "mIsCheck" + n, &s.enabled) && read("mLayer" + n, &layer) &&
-              read("mColor" + n, &colour) && read("mLType" + n, &lineType);
+    s.known = ReadFlag(read, "mIsCheck" + n, &s.enabled) && read("mLayer" + n, &layer) && read("mColor" + n, &colour) &&
+              read("mLType" + n, &lineType);
     if (row >= 11) s.known = s.known && ReadFlag(read, "mIsCheckJoin" + n, &s.merged);
     if (!s.known) return RowSummary{row, false, false, false, 0, 0, 0, 0, 0};
     s.layer = static_cast<int32_t>(std::atoi(layer.c_str()));
@@ -170,11 +184,14 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
         for (RowSummary& r : summary.rows) {
             if (!r.known || !r.enabled || r.layer != layer) continue;
             // Rows sharing a layer: the one whose colour and line type match and which is not yet full.
-            int score = (r.colour == attr.colour && r.lineType == attr.lineType ? 2 : 0) + (r.made < r.expected ? 1 : 0);
+            int score =
+                (r.colour == attr.colour && r.lineType == attr.lineType ? 2 : 0) + (r.made < r.expected ? 1 : 0);
             if (score > bestScore) best = &r, bestScore = score;
         }
-        if (best) ++best->made;
-        else ++other[layer];
+        if (best)
+            ++best->made;
+        else
+            ++other[layer];
     }
     for (auto& kv : other) summary.otherLayers.push_back(kv);
     return summary;
@@ -185,9 +202,14 @@ json RunSummaryJson(const RunSummary& s) {
     for (const RowSummary& r : s.rows) {
         json j{{"row", r.row}, {"known", r.known}};
         if (r.known) {
-            j.update(json{{"enabled", r.enabled}, {"merged", r.merged},   {"layer", r.layer},
-                          {"colour", r.colour},   {"lineType", r.lineType}, {"expected", r.expected},
-                          {"made", r.made},       {"failed", r.expected > r.made ? r.expected - r.made : 0}});
+            j.update(json{{"enabled", r.enabled},
+                          {"merged", r.merged},
+                          {"layer", r.layer},
+                          {"colour", r.colour},
+                          {"lineType", r.lineType},
+                          {"expected", r.expected},
+                          {"made", r.made},
+                          {"failed", r.expected > r.made ? r.expected - r.made : 0}});
         }
         rows.push_back(j);
     }

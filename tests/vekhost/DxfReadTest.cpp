@@ -76,8 +76,11 @@ TEST(DxfRead, BulgesOfBothSignsAreTrueArcs) {
         Point2 centre;
         double radius;
         bool clockwise;
-    } cases[] = {{0.5, {1, 0.75}, 1.25, false}, {-0.5, {1, -0.75}, 1.25, true}, {1, {1, 0}, 1, false},
-                 {-1, {1, 0}, 1, true}, {2, {1, -0.75}, 1.25, false}};
+    } cases[] = {{0.5, {1, 0.75}, 1.25, false},
+                 {-0.5, {1, -0.75}, 1.25, true},
+                 {1, {1, 0}, 1, false},
+                 {-1, {1, 0}, 1, true},
+                 {2, {1, -0.75}, 1.25, false}};
     for (const Case& c : cases) {
         Groups g;
         g.LwPolyline("1", {{0, 0, c.bulge}, {2, 0}}, false);
@@ -141,7 +144,11 @@ TEST(DxfRead, ArcCircleAndPoint) {
 // both: the arc is a corner and the lines reach the sharp vertex (10, 6), as the host keeps corners.
 TEST(DxfRead, TangentFilletBetweenLinesIsACorner) {
     Groups g;
-    g.Line("6", 0, 0, 10, 0).Line("6", 10, 0, 10, 4).Arc("6", 8, 4, 2, 0, 90).Line("6", 8, 6, 0, 6).Line("6", 0, 6, 0, 0);
+    g.Line("6", 0, 0, 10, 0)
+        .Line("6", 10, 0, 10, 4)
+        .Arc("6", 8, 4, 2, 0, 90)
+        .Line("6", 8, 6, 0, 6)
+        .Line("6", 0, 6, 0, 0);
     Loaded l = Load(File("AC1015", g));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     ASSERT_EQ(l.figures.size(), 1u);
@@ -159,7 +166,11 @@ TEST(DxfRead, TangentFilletBetweenLinesIsACorner) {
 TEST(DxfRead, ArcsThatAreNotFilletsStayArcs) {
     Groups slot, kinked, open;
     slot.LwPolyline("6", {{0, 1, 0}, {10, 1, -1}, {10, -1, 0}, {0, -1, -1}});
-    kinked.Line("6", 0, 0, 10, 0).Line("6", 10, 0, 10, 4).Arc("6", 10, 6, 2, 270, 180).Line("6", 8, 6, 0, 6).Line("6", 0, 6, 0, 0);
+    kinked.Line("6", 0, 0, 10, 0)
+        .Line("6", 10, 0, 10, 4)
+        .Arc("6", 10, 6, 2, 270, 180)
+        .Line("6", 8, 6, 0, 6)
+        .Line("6", 0, 6, 0, 0);
     open.Line("6", 0, 0, 10, 0).Arc("6", 10, 2, 2, 270, 0);
     for (const Groups* g : {&slot, &kinked, &open}) {
         Loaded l = Load(File("AC1015", *g));
@@ -197,9 +208,21 @@ TEST(DxfRead, EndsJoinWithinTheHostsTolerance) {
 // their names; the colour is kept, and a layer switched off or frozen is hidden.
 TEST(DxfRead, LayerTableNumbersNamesColoursAndVisibility) {
     Groups tables = dxftest::LayerTable({{"6", 3}, {"OUTLINE", 5}, {"7", -4}, {"06", 2}});
-    tables.G(0, "TABLE").G(2, "LTYPE").G(0, "LTYPE").G(2, "DASHED").G(73, 2).G(40, 5.0).G(49, 3.0).G(49, -2.0).G(0, "ENDTAB");
+    tables.G(0, "TABLE")
+        .G(2, "LTYPE")
+        .G(0, "LTYPE")
+        .G(2, "DASHED")
+        .G(73, 2)
+        .G(40, 5.0)
+        .G(49, 3.0)
+        .G(49, -2.0)
+        .G(0, "ENDTAB");
     Groups g;
-    g.Circle("6", 0, 0, 1).Circle("outline", 5, 0, 1).Circle("7", 10, 0, 1).Circle("06", 15, 0, 1).Circle("NEW", 20, 0, 1);
+    g.Circle("6", 0, 0, 1)
+        .Circle("outline", 5, 0, 1)
+        .Circle("7", 10, 0, 1)
+        .Circle("06", 15, 0, 1)
+        .Circle("NEW", 20, 0, 1);
     Loaded l = Load(File("AC1015", g, tables));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     ASSERT_EQ(l.figures.size(), 5u);
@@ -243,8 +266,14 @@ TEST(DxfRead, ColoursAndLineTypes) {
 // arcs turn the other way (its arc about (0,0) of radius 3 from 0 to 90 degrees runs (-8,0) to (-5,3)).
 TEST(DxfRead, InsertsRotatedScaledAndMirroredArePartsNamedAfterTheBlock) {
     Groups blocks;
-    blocks.G(0, "BLOCK").G(2, "PIN").G(70, 0).P(10, 0, 0)
-        .Line("0", 0, 0, 1, 0).Circle("0", 1, 0, 0.5).Arc("0", 0, 0, 3, 0, 90).G(0, "ENDBLK");
+    blocks.G(0, "BLOCK")
+        .G(2, "PIN")
+        .G(70, 0)
+        .P(10, 0, 0)
+        .Line("0", 0, 0, 1, 0)
+        .Circle("0", 1, 0, 0.5)
+        .Arc("0", 0, 0, 3, 0, 90)
+        .G(0, "ENDBLK");
     Groups g;
     g.G(0, "INSERT").G(8, "6").G(2, "PIN").P(10, 10, 10).G(41, 2.0).G(42, 2.0).G(50, 90.0);
     g.G(0, "INSERT").G(8, "6").G(2, "pin").P(10, -5, 0).G(41, -1.0);
@@ -302,8 +331,15 @@ TEST(DxfRead, ArcSeenFromBelowIsMirrored) {
 TEST(DxfRead, MarkedChamferIsAChamferAndAnUnmarkedOneALine) {
     std::vector<std::vector<double>> v = {{0, 0}, {8, 0}, {10, 2}, {10, 6}, {0, 6}};
     Groups marked, plain;
-    marked.LwPolyline("6", v).G(1001, "TRELMOR").G(1000, "FIGURE").G(1000, "CORNER").G(1071, 1).G(1070, 8)
-        .G(1010, 10.0).G(1020, 0.0).G(1030, 0.0);
+    marked.LwPolyline("6", v)
+        .G(1001, "TRELMOR")
+        .G(1000, "FIGURE")
+        .G(1000, "CORNER")
+        .G(1071, 1)
+        .G(1070, 8)
+        .G(1010, 10.0)
+        .G(1020, 0.0)
+        .G(1030, 0.0);
     plain.LwPolyline("6", v);
     Loaded l = Load(File("AC1015", marked));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
@@ -321,7 +357,15 @@ TEST(DxfRead, MarkedChamferIsAChamferAndAnUnmarkedOneALine) {
 // style), otherwise counted; zero-length lines, invisible entities and paper space are left out.
 TEST(DxfRead, EntitiesNotModelledAreKeptOrCounted) {
     Groups g;
-    g.G(0, "TEXT").G(5, "2A").G(330, "1F").G(100, "AcDbEntity").G(8, "NOTES").G(100, "AcDbText").P(10, 1, 1).G(40, 2.5).G(1, "DIE 1");
+    g.G(0, "TEXT")
+        .G(5, "2A")
+        .G(330, "1F")
+        .G(100, "AcDbEntity")
+        .G(8, "NOTES")
+        .G(100, "AcDbText")
+        .P(10, 1, 1)
+        .G(40, 2.5)
+        .G(1, "DIE 1");
     g.G(0, "HATCH").G(100, "AcDbEntity").G(8, "6").G(100, "AcDbHatch").G(2, "SOLID");
     g.G(0, "TEXT").G(8, "NOTES").P(10, 1, 1).G(40, 2.5).G(1, "no subclass");
     g.Line("6", 1, 1, 1, 1).Line("6", 0, 0, 1, 0).G(60, 1).Line("6", 0, 0, 1, 0).G(67, 1);
@@ -331,7 +375,8 @@ TEST(DxfRead, EntitiesNotModelledAreKeptOrCounted) {
     ASSERT_EQ(l.extras.kept.size(), 1u);
     EXPECT_EQ(l.extras.kept[0].type, "TEXT");
     EXPECT_EQ(l.extras.kept[0].layer, 1000);
-    for (const vekhost::DxfRawGroup& r : l.extras.kept[0].groups) EXPECT_TRUE(r.code != 5 && r.code != 330 && r.code != 8);
+    for (const vekhost::DxfRawGroup& r : l.extras.kept[0].groups)
+        EXPECT_TRUE(r.code != 5 && r.code != 330 && r.code != 8);
     EXPECT_EQ(l.report.skipped["HATCH"], 1);
     EXPECT_EQ(l.report.skipped["TEXT"], 1);
     EXPECT_EQ(l.report.skipped["zero-length elements"], 1);

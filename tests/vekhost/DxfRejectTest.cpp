@@ -23,8 +23,8 @@ std::string BadFile(const std::string& name) { return std::string(TRELMOR_SOURCE
 
 struct Case {
     const char* file;
-    int line;              // 0: the fault concerns the whole file
-    const char* message;   // part of the message
+    int line;             // 0: the fault concerns the whole file
+    const char* message;  // part of the message
 };
 
 const Case kCases[] = {

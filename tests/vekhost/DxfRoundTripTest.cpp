@@ -48,15 +48,22 @@ void ExpectSameRecord(const ElementRecord& a, const ElementRecord& b, double tol
     std::vector<size_t> offsets;
     switch (a.kind) {
         case kKindLine:
-        case kKindChamfer: offsets = {8, 16, 24, 32}; break;
-        case kKindCircle: offsets = {8, 16, 24}; break;
+        case kKindChamfer:
+            offsets = {8, 16, 24, 32};
+            break;
+        case kKindCircle:
+            offsets = {8, 16, 24};
+            break;
         case kKindArc:
         case kKindCorner:
             offsets = {8, 16, 24, 32, 40, 48, 56};
             EXPECT_EQ(ArcIsClockwise(a), ArcIsClockwise(b)) << where;
             break;
-        case kKindPoint: offsets = {8, 16}; break;
-        default: break;
+        case kKindPoint:
+            offsets = {8, 16};
+            break;
+        default:
+            break;
     }
     for (size_t off : offsets)
         EXPECT_NEAR(RecordDouble(a, off), RecordDouble(b, off), tol) << where << " field at " << off;
@@ -159,7 +166,8 @@ TEST(DxfRoundTrip, TheHostsDrawingComesBackAsItWas) {
     // The chamfer and the corners of the plate survive as kinds 7 and 8.
     ASSERT_FALSE(after.figures.empty());
     int corners = 0, chamfers = 0;
-    for (const ElementRecord& e : after.figures[0].elems) corners += e.kind == kKindCorner, chamfers += e.kind == kKindChamfer;
+    for (const ElementRecord& e : after.figures[0].elems)
+        corners += e.kind == kKindCorner, chamfers += e.kind == kKindChamfer;
     EXPECT_EQ(corners, 2);
     EXPECT_EQ(chamfers, 1);
     // A second round stays as close: nothing gathers from one round to the next.
@@ -172,8 +180,8 @@ TEST(DxfRoundTrip, TheExampleComesBackAsItWasRead) {
     vekhost::DrawingExtras extras;
     vekhost::LoadReport report;
     vekhost::DxfError error;
-    ASSERT_TRUE(vekhost::LoadDrawingFile(std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf", &extras,
-                                         &report, &error))
+    ASSERT_TRUE(
+        vekhost::LoadDrawingFile(std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf", &extras, &report, &error))
         << vekhost::ErrorText(error);
     Snapshot before = Take();
     WriteAndReread();

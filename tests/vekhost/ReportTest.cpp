@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "veklib/Build.h"
 #include "vekhost/Report.h"
+#include "veklib/Build.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ TEST(Report, NewFiguresGoToTheirRows) {
     VekHstReset();
     // Rows 1 and 2 share layer 100 and differ in colour; row 11 is merged; row 3 is off.
     std::map<std::string, std::string> stored = {
-        {"mIsCheck1", "1"},  {"mLayer1", "100"},  {"mColor1", "MAINCOLOR02"}, {"mLType1", "LINETYPE07"},
-        {"mIsCheck2", "1"},  {"mLayer2", "100"},  {"mColor2", "MAINCOLOR05"}, {"mLType2", "LINETYPE07"},
-        {"mIsCheck3", "0"},  {"mLayer3", "5"},    {"mColor3", "MAINCOLOR01"}, {"mLType3", "LINETYPE01"},
-        {"mIsCheck11", "1"}, {"mIsCheckJoin11", "1"}, {"mLayer11", "201"}, {"mColor11", "MAINCOLOR06"},
+        {"mIsCheck1", "1"},        {"mLayer1", "100"},      {"mColor1", "MAINCOLOR02"}, {"mLType1", "LINETYPE07"},
+        {"mIsCheck2", "1"},        {"mLayer2", "100"},      {"mColor2", "MAINCOLOR05"}, {"mLType2", "LINETYPE07"},
+        {"mIsCheck3", "0"},        {"mLayer3", "5"},        {"mColor3", "MAINCOLOR01"}, {"mLType3", "LINETYPE01"},
+        {"mIsCheck11", "1"},       {"mIsCheckJoin11", "1"}, {"mLayer11", "201"},        {"mColor11", "MAINCOLOR06"},
         {"mLType11", "LINETYPE01"}};
     vekhost::SettingReader read = [&](const std::string& name, std::string* text) {
         auto it = stored.find(name);

@@ -69,8 +69,10 @@ size_t CheckSquares(const std::string& dxf, size_t originals, bool (*inside)(con
     std::vector<dxftest::Figure> all = dxftest::Figures();
     std::vector<dxftest::Figure> squares, picked;
     for (const dxftest::Figure& f : all) {
-        if (f.layer == 9) squares.push_back(f);
-        else if (f.layer == 6 && f.closed && inside(f)) picked.push_back(f);
+        if (f.layer == 9)
+            squares.push_back(f);
+        else if (f.layer == 6 && f.closed && inside(f))
+            picked.push_back(f);
     }
     EXPECT_EQ(all.size(), originals + squares.size());
     EXPECT_EQ(squares.size(), picked.size());
@@ -93,8 +95,8 @@ bool LeftHalf(const dxftest::Figure& f) {
 
 TEST(Run, TheExampleRunsEndToEnd) {
     RunFiles f = Files("RunExample");
-    std::vector<std::string> args{"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
-                                  "-o", f.dxf, "--json", f.json};
+    std::vector<std::string> args{"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "-o",
+                                  f.dxf, "--json",  f.json};
 #if defined(TRELMOR_HAVE_CAIRO)
     args.insert(args.end(), {"--png", f.png});
 #endif
@@ -128,10 +130,10 @@ TEST(Run, TheExampleRunsEndToEnd) {
 
 TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
     RunFiles f = Files("RunWindow");
-    proctest::Outcome o = proctest::Run(
-        proctest::VekhostPath(),
-        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--window", "160,220,0,0", "-o", f.dxf},
-        f.log, f.env);
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(),
+                                        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
+                                         "--window", "160,220,0,0", "-o", f.dxf},
+                                        f.log, f.env);
     ASSERT_EQ(o.status, 0) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
@@ -174,16 +176,23 @@ TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
     RunFiles f = Files("RunSettings");
     // A run that cannot start (no module) stores nothing.
     proctest::Outcome refused = proctest::Run(
-        proctest::VekhostPath(), {"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "--set", "mLayer1=77"},
-        f.log, f.env);
+        proctest::VekhostPath(),
+        {"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "--set", "mLayer1=77"}, f.log, f.env);
     EXPECT_EQ(refused.status, 3) << refused.output;
     EXPECT_EQ(proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg").find("mLayer1"), std::string::npos);
-    proctest::Outcome o = proctest::Run(
-        proctest::VekhostPath(),
-        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", f.json,
-         "--set", "mIsCheck1=1", "--set", "mlayer1=9", "--set", "mColor1=MAINCOLOR01", "--set", "mLType1=LINETYPE01",
-         "--set", "mIsCheck2=1", "--set", "mLayer2=101", "--set", "mColor2=MAINCOLOR02", "--set", "mLType2=LINETYPE07"},
-        f.log, f.env);
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), {"run",      Example(),
+                                                                  "--plugin", proctest::BesideTests(kModule),
+                                                                  "--layers", "6",
+                                                                  "--json",   f.json,
+                                                                  "--set",    "mIsCheck1=1",
+                                                                  "--set",    "mlayer1=9",
+                                                                  "--set",    "mColor1=MAINCOLOR01",
+                                                                  "--set",    "mLType1=LINETYPE01",
+                                                                  "--set",    "mIsCheck2=1",
+                                                                  "--set",    "mLayer2=101",
+                                                                  "--set",    "mColor2=MAINCOLOR02",
+                                                                  "--set",    "mLType2=LINETYPE07"},
+                                        f.log, f.env);
     ASSERT_EQ(o.status, 0) << o.output;
     std::string hive = proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg");
     EXPECT_NE(hive.find("\"mLayer1\"=\"9\""), std::string::npos) << hive;

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "veklib/VekHost.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/DxfWrite.h"
+#include "veklib/VekHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
