@@ -466,12 +466,38 @@ struct UnionFind {
     }
 };
 
-uint64_t CellKey(int64_t ix, int64_t iy) {
-    return (static_cast<uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(iy);
+// A cell of the grid the ends are sorted into, one host tolerance wide: any two ends in one cell are
+// within the tolerance of each other, so a cell's ends are one node and only its extremes (and a few of
+// its ends, for the cells diagonally beside) are needed to tell whether an end nearby joins it.
+struct Cell {
+    size_t first = 0;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::vector<size_t> sample;  // the first ends, for the diagonal test
+};
+constexpr size_t kCellSample = 64;
+
+struct CellHash {
+    size_t operator()(const std::pair<int64_t, int64_t>& c) const {
+        return std::hash<int64_t>()(c.first) * 0x9E3779B97F4A7C15ull ^ std::hash<int64_t>()(c.second);
+    }
+};
+
+// Whether end p, lying in the cell (dx, dy) away from `cell`, is within the tolerance of an end in it.
+// Beside it in a row or a column one coordinate says it; diagonally both must hold for one end, looked
+// for among the cell's first ends (a cell of more distinct ends than that meets far more than two ends,
+// where no chain runs through anyway).
+bool NearCell(const Cell& cell, Point2 p, int dx, int dy, const std::vector<Point2>& ends) {
+    bool xNear = dx == 0 || (dx < 0 ? cell.x1 > p.x - kTol : cell.x0 < p.x + kTol);
+    bool yNear = dy == 0 || (dy < 0 ? cell.y1 > p.y - kTol : cell.y0 < p.y + kTol);
+    if (!xNear || !yNear) return false;
+    if (dx == 0 || dy == 0) return true;
+    for (size_t j : cell.sample)
+        if (SamePoint(p, ends[j])) return true;
+    return false;
 }
 
 // The ends of the open pieces (2 i the start of piece i, 2 i + 1 its end) grouped into nodes: ends
-// within the host's tolerance of each other are one node, found through a grid of that cell size.
+// within the host's tolerance of each other are one node (and so on: nearness joins transitively).
 std::vector<size_t> EndNodes(const std::vector<Piece*>& open) {
     const size_t n = open.size() * 2;
     std::vector<Point2> ends(n);
@@ -480,18 +506,26 @@ std::vector<size_t> EndNodes(const std::vector<Piece*>& open) {
         ends[2 * i + 1] = EndOf(open[i]->elems.back());
     }
     UnionFind uf(n);
-    std::unordered_map<uint64_t, std::vector<size_t>> grid;
+    std::unordered_map<std::pair<int64_t, int64_t>, Cell, CellHash> grid;
     for (size_t k = 0; k < n; ++k) {
-        int64_t ix = static_cast<int64_t>(std::floor(ends[k].x / kTol));
-        int64_t iy = static_cast<int64_t>(std::floor(ends[k].y / kTol));
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = grid.find(CellKey(ix + dx, iy + dy));
-                if (it == grid.end()) continue;
-                for (size_t j : it->second)
-                    if (SamePoint(ends[k], ends[j])) uf.Join(k, j);
+        Point2 p = ends[k];
+        int64_t ix = static_cast<int64_t>(std::floor(p.x / kTol));
+        int64_t iy = static_cast<int64_t>(std::floor(p.y / kTol));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                auto it = grid.find({ix + dx, iy + dy});
+                if (it != grid.end() && NearCell(it->second, p, dx, dy, ends)) uf.Join(k, it->second.first);
             }
-        grid[CellKey(ix, iy)].push_back(k);
+        auto found = grid.find({ix, iy});
+        if (found == grid.end()) {
+            grid[{ix, iy}] = Cell{k, p.x, p.x, p.y, p.y, {k}};
+            continue;
+        }
+        Cell& c = found->second;
+        uf.Join(k, c.first);
+        c.x0 = std::min(c.x0, p.x), c.x1 = std::max(c.x1, p.x), c.y0 = std::min(c.y0, p.y), c.y1 = std::max(c.y1, p.y);
+        if (c.sample.size() < kCellSample) c.sample.push_back(k);
     }
     std::vector<size_t> node(n);
     for (size_t k = 0; k < n; ++k) node[k] = uf.Find(k);

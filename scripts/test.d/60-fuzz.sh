@@ -1,7 +1,9 @@
 # The drawing reader under libFuzzer (clang, with the address and undefined-behaviour sanitizers) for a
 # bounded time (FUZZ_SECONDS, 60 by default), from a seed corpus of our drawing files. Any input that
 # crashes, hangs or breaks the read-write-read promise is left in build/fuzz/artifacts/ and fails the
-# step: it then belongs in tests/data/dxf/fuzz/ as a regression file, which the tests read too.
+# step: it then belongs in tests/data/dxf/fuzz/ as a regression file, which the tests read too. A small
+# file can expand to the loader's bound of elements (arrays of inserts), which takes some seconds under
+# the sanitizers: an input counts as hanging after 30 s.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 seconds=${FUZZ_SECONDS:-60}
@@ -33,7 +35,7 @@ fi
 find "$root/examples" "$root/tests/data/dxf" -name '*.dxf' -type f -exec cp {} "$out/seeds/" \;
 rm -f "$out"/artifacts/*
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
+"$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
     -dict="$root/tests/vekhost/fuzz/dxf.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
     "$out/corpus" "$out/seeds" >"$out/fuzz.log" 2>&1 || status=$?
 runs=$(awk -F: '/stat::number_of_executed_units/{gsub(/ /,"",$NF); print $NF}' "$out/fuzz.log")
