@@ -187,6 +187,22 @@ void DrawPoint(cairo_t* cr, const cairo_matrix_t& m, Point2 p, Rgb c) {
     cairo_stroke(cr);
 }
 
+// Cairo draws UTF-8 only and stops drawing at the first text that is not: a layer's name may hold the
+// bytes of another code page (the host's CP949), and each byte that does not form UTF-8 is shown as '?'.
+std::string Utf8Shown(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
+        if (ok && len > 1) ok = c >= 0xC2 && c <= 0xF4;  // no overlong or out-of-range leads
+        out += ok ? text.substr(i, len) : "?";
+        i += ok ? len : 1;
+    }
+    return out;
+}
+
 void DrawScaleBar(cairo_t* cr, double scale, double widthPx, double heightPx) {
     // The largest 1-2-5 length that fits in a fifth of the drawing.
     double target = widthPx / 5.0 / scale, step = 1.0;
@@ -266,7 +282,7 @@ void DrawLegend(cairo_t* cr, const std::vector<LegendRow>& rows, double x, doubl
         if (!VekLyrGetVisibility(row.layer)) label += ", hidden";
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
         cairo_move_to(cr, x + 46, y);
-        cairo_show_text(cr, label.c_str());
+        cairo_show_text(cr, Utf8Shown(label).c_str());
         y += 20;
     }
 }
@@ -332,7 +348,7 @@ void Draw(cairo_t* cr, const PictureOptions& o, const std::vector<Figure>& figur
         cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
         cairo_set_font_size(cr, 15);
         cairo_move_to(cr, 20, 24);
-        cairo_show_text(cr, o.title.c_str());
+        cairo_show_text(cr, Utf8Shown(o.title).c_str());
     }
 }
 
