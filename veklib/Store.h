@@ -33,6 +33,8 @@ struct Segment {
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
     std::vector<Element> elements;  // chain order
+    // Where the last element lookup in this chain found its element: walks ask for neighbours in turn.
+    size_t lookupHint = 0;
 };
 
 struct Layer {
