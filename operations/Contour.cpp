@@ -32,8 +32,7 @@ const ContourRowFields kContourRows[] = {
 struct ContourWork {
     FigureRef contour;  // the result as it grows; the merge may replace its segment id
     int32_t layer;
-    const ElementRecord* list;  // the figure's records
-    int32_t count;
+    const FigureListBuffer* figure;  // the figure's records, read once: the walk changes only the contour
     int32_t pieces;  // k: raised before each merge, numbers the pieces in the message
     double x;
     double R;
@@ -81,7 +80,7 @@ bool ApplyLineRules(ContourWork* work, const ElementRecord& own, const ElementRe
     Point2 t = UnitAt(DirectionAngle(S, E));
     // Just past E along the line: outside when the figure turns outward at E.
     Point2 beyond = Plus(E, Times(t, 0.1));
-    if (VekAriIochkPnt2(work->list, work->count, &beyond) == 1 && next.kind == kKindLine && work->R > work->x) {
+    if (VekAriIochkPnt2(work->figure->records(), work->figure->count, &beyond) == 1 && next.kind == kKindLine && work->R > work->x) {
         if (!MergePiece(work, CirclePiece(CornerCircleCentre(own, next, work->x, work->R), work->R))) return false;
     }
     if (!MergePiece(work, StadiumPiece(S, E, work->x, work->R))) return false;
@@ -100,7 +99,7 @@ bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRe
     double r = ArcRadius(own);
     // Just outside the middle of the arc, seen from its centre: outside the figure when it bulges outward.
     Point2 probe = Plus(c, Times(UnitAt(ArcMidDirection(own)), r + 0.001));
-    if (VekAriIochkPnt(work->list, work->count, &probe) == 1) return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
+    if (VekAriIochkPnt(work->figure->records(), work->figure->count, &probe) == 1) return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
     if (r - work->x > 0.0) return MergePiece(work, HollowArcPiece(own, work->x));
     // The contour closes over the hollow; with R > x the stadiums of two neighbouring lines end short of
     // the corner between them, which is filled.
@@ -112,8 +111,8 @@ bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRe
 }
 
 // The gate: the element, its wrapped neighbours and their list records must all be readable.
-bool ReadNeighbourhood(FigureRef figure, int32_t element, ElementRecord* prev, ElementRecord* own,
-                       ElementRecord* next) {
+bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, ElementRecord* prev,
+                       ElementRecord* own, ElementRecord* next) {
     if (VekSgmGetElementCount(figure.id) < 2) return false;
     int32_t nextId = -1, prevId = -1;
     if (!NextElementWrapped(element, figure.id, &nextId) || !PrevElementWrapped(element, figure.id, &prevId))
@@ -122,14 +121,13 @@ bool ReadNeighbourhood(FigureRef figure, int32_t element, ElementRecord* prev, E
     if (!ReadRecord(figure, element, &scratch) || !ReadRecord(figure, nextId, &scratch) ||
         !ReadRecord(figure, prevId, &scratch))
         return false;
-    FigureRef ref = RefWithId(figure, element);
-    return GetOwnRecord(ref, own) && GetNextRecord(ref, next) && GetPrevRecord(ref, prev);
+    return GetListRecords(list, RefWithId(figure, element), prev, own, next);
 }
 
 bool WalkFigure(ContourWork* work, FigureRef figure) {
     for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
         ElementRecord prev, own, next;
-        if (!ReadNeighbourhood(figure, e, &prev, &own, &next)) continue;
+        if (!ReadNeighbourhood(figure, *work->figure, e, &prev, &own, &next)) continue;
         bool ok = true;
         if (own.kind == kKindLine) ok = ApplyLineRules(work, own, next);
         else if (own.kind == kKindArc) ok = ApplyArcRules(work, prev, own, next);
@@ -229,16 +227,13 @@ bool MakeContourClearance(int32_t row, FigureRef figure, FigureRef* result, doub
     int32_t start = StartingOutline(figure, x);
     if (start == -1) return false;
     VekSgmChangeLayer(start, layer);
-    ContourWork work{RefWithId(figure, start), layer, nullptr, 0, 0, x, R};
+    FigureListBuffer figureList;
+    ContourWork work{RefWithId(figure, start), layer, &figureList, 0, x, R};
     if (x >= kEpsilon) {
-        // The figure's records, read once before the walk: the walk changes only the contour.
-        FigureListBuffer figureList;
         if (!ReadFigureList(figure, kFigureListCapacity, &figureList) || figureList.count < 1) {
             VekSgmDeleteSegment(start);
             return false;
         }
-        work.list = figureList.records();
-        work.count = figureList.count;
         if (!WalkFigure(&work, figure)) return false;
     }
     return Finish(work.contour, layer, attr, result);

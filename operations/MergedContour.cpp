@@ -91,14 +91,18 @@ bool SameLine(const ElementRecord& a, const ElementRecord& b) {
 // a wrong bridge count look right.
 std::vector<ElementRecord> BridgeCandidates(FigureRef C, FigureRef N, double across) {
     std::vector<ElementRecord> candidates;
+    // Neither outline changes while the candidates are sought: their lists are read once.
+    FigureListBuffer listC, listN;
+    if (!ReadFigureList(C, kFigureListCapacity, &listC) || !ReadFigureList(N, kFigureListCapacity, &listN))
+        return candidates;
     for (int32_t a = VekSgmGetHeadElementId(C.id); a != -1; a = VekElmGetNextElementId(a)) {
         ElementRecord ownC;
-        if (!GetOwnRecord(RefWithId(C, a), &ownC)) continue;
+        if (!GetListRecords(listC, RefWithId(C, a), nullptr, &ownC, nullptr)) continue;
         ElementRecord fromC[2];
         int countC = BridgeRecords(ownC, across, fromC);
         for (int32_t b = VekSgmGetHeadElementId(N.id); b != -1; b = VekElmGetNextElementId(b)) {
             ElementRecord ownN;
-            if (!GetOwnRecord(RefWithId(N, b), &ownN)) continue;
+            if (!GetListRecords(listN, RefWithId(N, b), nullptr, &ownN, nullptr)) continue;
             ElementRecord fromN[2];
             int countN = BridgeRecords(ownN, across, fromN);
             for (int i = 0; i < countC; ++i) {
@@ -212,7 +216,7 @@ bool BridgeClear(FigureRef F, const ElementRecord& L) {
     std::vector<Point2> points;
     for (int32_t e = VekSgmGetHeadElementId(F.id); e != -1; e = VekElmGetNextElementId(e)) {
         ElementRecord rec;
-        if (!GetOwnRecord(RefWithId(F, e), &rec)) continue;
+        if (!GetListRecords(list, RefWithId(F, e), nullptr, &rec, nullptr)) continue;
         if (!ElementMeetings(rec, L, &points)) return false;
     }
     Point2 start = LineStart(L);
