@@ -8,10 +8,13 @@
 #include "frame/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
+#include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
 #include "settings/Settings.h"
 
 namespace {
+
+using namespace contour;
 
 using geometry::kEpsilon;
 
@@ -33,14 +36,10 @@ struct ContourWork {
     FigureRef contour;  // the result as it grows; the merge may replace its segment id
     int32_t layer;
     const FigureListBuffer* figure;  // the figure's records, read once: the walk changes only the contour
-    int32_t pieces;  // k: raised before each merge, numbers the pieces in the message
+    int32_t pieces;                  // k: raised before each merge, numbers the pieces in the message
     double x;
     double R;
 };
-
-Point2 Plus(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
-Point2 Times(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
-Point2 UnitAt(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
 
 bool ReadRecord(FigureRef owner, int32_t element, ElementRecord* rec) {
     FigureRef ref = RefWithId(owner, element);
@@ -80,7 +79,8 @@ bool ApplyLineRules(ContourWork* work, const ElementRecord& own, const ElementRe
     Point2 t = UnitAt(DirectionAngle(S, E));
     // Just past E along the line: outside when the figure turns outward at E.
     Point2 beyond = Plus(E, Times(t, 0.1));
-    if (VekAriIochkPnt2(work->figure->records(), work->figure->count, &beyond) == 1 && next.kind == kKindLine && work->R > work->x) {
+    if (VekAriIochkPnt2(work->figure->records(), work->figure->count, &beyond) == 1 && next.kind == kKindLine &&
+        work->R > work->x) {
         if (!MergePiece(work, CirclePiece(CornerCircleCentre(own, next, work->x, work->R), work->R))) return false;
     }
     if (!MergePiece(work, StadiumPiece(S, E, work->x, work->R))) return false;
@@ -93,13 +93,13 @@ bool ApplyLineRules(ContourWork* work, const ElementRecord& own, const ElementRe
     return true;
 }
 
-bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRecord& own,
-                   const ElementRecord& next) {
+bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRecord& own, const ElementRecord& next) {
     Point2 c = ArcCentre(own);
     double r = ArcRadius(own);
     // Just outside the middle of the arc, seen from its centre: outside the figure when it bulges outward.
     Point2 probe = Plus(c, Times(UnitAt(ArcMidDirection(own)), r + 0.001));
-    if (VekAriIochkPnt(work->figure->records(), work->figure->count, &probe) == 1) return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
+    if (VekAriIochkPnt(work->figure->records(), work->figure->count, &probe) == 1)
+        return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
     if (r - work->x > 0.0) return MergePiece(work, HollowArcPiece(own, work->x));
     // The contour closes over the hollow; with R > x the stadiums of two neighbouring lines end short of
     // the corner between them, which is filled.
@@ -129,8 +129,10 @@ bool WalkFigure(ContourWork* work, FigureRef figure) {
         ElementRecord prev, own, next;
         if (!ReadNeighbourhood(figure, *work->figure, e, &prev, &own, &next)) continue;
         bool ok = true;
-        if (own.kind == kKindLine) ok = ApplyLineRules(work, own, next);
-        else if (own.kind == kKindArc) ok = ApplyArcRules(work, prev, own, next);
+        if (own.kind == kKindLine)
+            ok = ApplyLineRules(work, own, next);
+        else if (own.kind == kKindArc)
+            ok = ApplyArcRules(work, prev, own, next);
         if (!ok) return false;
         NormalizeFigure(work->contour);
     }

@@ -5,22 +5,14 @@
 
 #include "frame/VekLib.h"
 #include "geometry/Primitives.h"
+#include "operations/ContourGeometry.h"
 
 namespace {
 
+using namespace contour;
+
 using geometry::kEpsilon;
 using geometry::kPi;
-
-Point2 Plus(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
-Point2 Minus(Point2 a, Point2 b) { return Point2{a.x - b.x, a.y - b.y}; }
-Point2 Times(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
-Point2 Middle(Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
-// u(theta), the unit vector of a direction angle.
-Point2 UnitAt(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
-// u(p -> q).
-Point2 UnitFrom(Point2 p, Point2 q) { return UnitAt(DirectionAngle(p, q)); }
-double Length(Point2 p, Point2 q) { return VekAriLen2Pnts(&p, &q); }
-bool SamePoint(Point2 a, Point2 b) { return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon; }
 
 double RoundTo(double v, double scale) {
     return v > 0.0 ? std::trunc(v * scale + 0.5) / scale : std::trunc(v * scale - 0.5) / scale;
@@ -155,8 +147,8 @@ ContourPiece HollowArcPiece(const ElementRecord& arc, double x) {
     return piece;
 }
 
-bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const ElementRecord& next, double x,
-                     double R, ContourPiece* piece) {
+bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const ElementRecord& next, double x, double R,
+                     ContourPiece* piece) {
     Point2 ps = LineStart(prev), pe = LineEnd(prev), ns = LineStart(next), ne = LineEnd(next);
     Point2 np = UnitAt(DirectionAngle(ps, pe) + kPi / 2.0), nn = UnitAt(DirectionAngle(ns, ne) + kPi / 2.0);
     Point2 p1 = Plus(ps, Times(np, x)), p2 = Plus(pe, Times(np, x));
@@ -174,8 +166,8 @@ bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const 
     if (!(std::fabs(DirectionAngle(X, mn12) - DirectionAngle(n1, n2)) < kEpsilon)) return false;
     Point2 c = ArcCentre(arc);
     double radiusN = Length(c, n3), radiusP = Length(c, p4);
-    ElementRecord inner = std::fabs(radiusN - radiusP) < kEpsilon ? PieceArc(c, n3, p4, radiusN)
-                                                                  : MakeLineRecord(n3, p4);
+    ElementRecord inner =
+        std::fabs(radiusN - radiusP) < kEpsilon ? PieceArc(c, n3, p4, radiusN) : MakeLineRecord(n3, p4);
     piece->count = 0;
     Append(piece, MakeLineRecord(X, mn12));
     Append(piece, MakeLineRecord(mn12, mn34));

@@ -56,8 +56,8 @@ ContourPiece HollowArcPiece(const ElementRecord& arc, double x);
 // whose radius is their distance from that centre (both lie R - x inside the lines' ends, which lie on
 // the hollow arc); where the two distances differ (the lines do not meet the arc tangentially) no arc
 // about that centre joins them and the inner side is the straight line N3 -> P4.
-bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const ElementRecord& next, double x,
-                     double R, ContourPiece* piece);
+bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const ElementRecord& next, double x, double R,
+                     ContourPiece* piece);
 
 // Makes the piece in a new segment: the last element in chain order created first, each further element
 // inserted before the one made just before it; marked closed and moved to `layer`. Answers the segment

@@ -10,20 +10,16 @@
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
 #include "operations/Contour.h"
+#include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
 
 namespace {
 
-using geometry::kEpsilon;
+using namespace contour;
+
 using geometry::kPi;
 // The join steps are numbered from here in the messages.
 constexpr int32_t kFirstJoinNumber = 2000;
-
-Point2 Plus(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
-Point2 Times(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
-Point2 UnitAt(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
-bool SamePoint(Point2 a, Point2 b) { return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon; }
-double Length(Point2 p, Point2 q) { return VekAriLen2Pnts(&p, &q); }
 
 void ShowNumbered(const char* format, int32_t number) {
     char text[96];

@@ -20,7 +20,7 @@ bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const Element
 // True when the line L does not pass through the inside of the figure F: walking L's meeting points with
 // F from the far end back, no meeting point but the nearest to L's start lies strictly inside L, and just
 // past each one towards the next the line is not inside F; nor is it past the farthest point towards L's
-// end, or past the nearest towards L's start, unless L ends there. A line that runs along an element of F for more than the tolerance is not clean
-// either: its shared stretch gives no single meeting point, yet such a line runs along F's outline past
-// F's corner instead of leaving it there.
+// end, or past the nearest towards L's start, unless L ends there. A line that runs along an element of F for more than
+// the tolerance is not clean either: its shared stretch gives no single meeting point, yet such a line runs along F's
+// outline past F's corner instead of leaving it there.
 bool BridgeClear(FigureRef F, const ElementRecord& L);

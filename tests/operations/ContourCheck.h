@@ -10,9 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "settings/Settings.h"
 #include "veklib/Build.h"
 
 namespace contourcheck {
+
+// A fresh drawing, no fault armed, and contour row 11 on layer 7 in colour 3 and line type 2.
+class RowDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VekHstReset();
+        VekHstClearFaults();
+        gSettings = Settings();
+        gSettings.mLayer11 = "7";
+        gSettings.mColor11 = 3;
+        gSettings.mLType11 = 2;
+    }
+    void TearDown() override { VekHstClearFaults(); }
+};
 
 // An outline as the test knows it: lines, arcs and circles in chain order.
 using Shape = std::vector<ElementRecord>;
@@ -37,7 +52,9 @@ inline double Sweep(const ElementRecord& e) {
 }
 inline Point2 Centre(const ElementRecord& e) { return e.kind == kKindCircle ? CircleCentre(e) : ArcCentre(e); }
 inline double Radius(const ElementRecord& e) { return e.kind == kKindCircle ? CircleRadius(e) : ArcRadius(e); }
-inline double StartAngle(const ElementRecord& e) { return e.kind == kKindCircle ? 0.0 : Angle(ArcCentre(e), ArcStart(e)); }
+inline double StartAngle(const ElementRecord& e) {
+    return e.kind == kKindCircle ? 0.0 : Angle(ArcCentre(e), ArcStart(e));
+}
 
 // The point at fraction f (0 start, 1 end) along an element.
 inline Point2 PointAt(const ElementRecord& e, double f) {
@@ -191,7 +208,8 @@ inline void WritePicture(const std::string& name, const Shape& figure, const Sha
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     std::vector<Point2> a = Polygon(figure), b = Polygon(result);
     for (const auto* poly : {&a, &b})
-        for (Point2 p : *poly) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        for (Point2 p : *poly)
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     std::fprintf(f, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='%g %g %g %g'>\n", x0 - 1, -y1 - 1, x1 - x0 + 2,
                  y1 - y0 + 2);
     const char* colours[2] = {"blue", "red"};

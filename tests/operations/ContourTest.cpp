@@ -18,18 +18,8 @@ constexpr int32_t kFigureLayer = 1;
 constexpr int32_t kRowLayer = 7;
 constexpr int32_t kTag = 5;
 
-class ContourTest : public ::testing::Test {
+class ContourTest : public RowDrawingTest {
 protected:
-    void SetUp() override {
-        VekHstReset();
-        VekHstClearFaults();
-        gSettings = Settings();
-        gSettings.mLayer11 = "7";
-        gSettings.mColor11 = 3;
-        gSettings.mLType11 = 2;
-    }
-    void TearDown() override { VekHstClearFaults(); }
-
     FigureRef Pick(const Shape& shape) { return FigureRef{kTag, Draw(shape, kFigureLayer)}; }
 
     // Makes row 11's contour and checks what every result owes: the figure's tag, the row's layer and
@@ -75,12 +65,17 @@ Shape LShape() { return PolygonShape({{0, 0}, {0, 30}, {10, 30}, {10, 10}, {30, 
 // hollow arc of radius 2 rounding the inner corner of a step, one of radius 5 rounding the inner corner
 // of a foot below it; four outward corners between lines.
 Shape PlateShape() {
-    return {Line({0, -5}, {0, 30}),    Line({0, 30}, {40, 30}),
+    return {Line({0, -5}, {0, 30}),
+            Line({0, 30}, {40, 30}),
             Arc({40, 20}, {40, 30}, {50, 20}, kArcClockwise),
-            Line({50, 20}, {50, 12}),  Arc({52, 12}, {50, 12}, {52, 10}, kArcCounterClockwise),
-            Line({52, 10}, {65, 10}),  Line({65, 10}, {65, 0}),
-            Line({65, 0}, {30, 0}),    Arc({30, -5}, {30, 0}, {25, -5}, kArcCounterClockwise),
-            Line({25, -5}, {25, -10}), Line({25, -10}, {5, -10}),
+            Line({50, 20}, {50, 12}),
+            Arc({52, 12}, {50, 12}, {52, 10}, kArcCounterClockwise),
+            Line({52, 10}, {65, 10}),
+            Line({65, 10}, {65, 0}),
+            Line({65, 0}, {30, 0}),
+            Arc({30, -5}, {30, 0}, {25, -5}, kArcCounterClockwise),
+            Line({25, -5}, {25, -10}),
+            Line({25, -10}, {5, -10}),
             Arc({5, -5}, {5, -10}, {0, -5}, kArcClockwise)};
 }
 
@@ -191,15 +186,21 @@ TEST_F(ContourTest, ExactContoursOfArcsAndMixedFigures) {
     // The notch: a hollow half circle of radius 10 in the top of a 40 x 20 rectangle. Its contour at 4:
     // the rectangle's outline at 4 with the notch lined at radius 6, met tangentially by the end circles
     // of radius 4 about the notch's ends.
-    Shape notch = {Line({0, 0}, {0, 20}), Line({0, 20}, {10, 20}), Arc({20, 20}, {10, 20}, {30, 20}, kArcCounterClockwise),
-                   Line({30, 20}, {40, 20}), Line({40, 20}, {40, 0}), Line({40, 0}, {0, 0})};
-    Shape notchContour = {Line({-4, 0}, {-4, 20}),  Arc({0, 20}, {-4, 20}, {0, 24}, kArcClockwise),
-                          Line({0, 24}, {10, 24}),  Arc({10, 20}, {10, 24}, {14, 20}, kArcClockwise),
+    Shape notch = {
+        Line({0, 0}, {0, 20}),    Line({0, 20}, {10, 20}), Arc({20, 20}, {10, 20}, {30, 20}, kArcCounterClockwise),
+        Line({30, 20}, {40, 20}), Line({40, 20}, {40, 0}), Line({40, 0}, {0, 0})};
+    Shape notchContour = {Line({-4, 0}, {-4, 20}),
+                          Arc({0, 20}, {-4, 20}, {0, 24}, kArcClockwise),
+                          Line({0, 24}, {10, 24}),
+                          Arc({10, 20}, {10, 24}, {14, 20}, kArcClockwise),
                           Arc({20, 20}, {14, 20}, {26, 20}, kArcCounterClockwise),
                           Arc({30, 20}, {26, 20}, {30, 24}, kArcClockwise),
-                          Line({30, 24}, {40, 24}), Arc({40, 20}, {40, 24}, {44, 20}, kArcClockwise),
-                          Line({44, 20}, {44, 0}),  Arc({40, 0}, {44, 0}, {40, -4}, kArcClockwise),
-                          Line({40, -4}, {0, -4}),  Arc({0, 0}, {0, -4}, {-4, 0}, kArcClockwise)};
+                          Line({30, 24}, {40, 24}),
+                          Arc({40, 20}, {40, 24}, {44, 20}, kArcClockwise),
+                          Line({44, 20}, {44, 0}),
+                          Arc({40, 0}, {44, 0}, {40, -4}, kArcClockwise),
+                          Line({40, -4}, {0, -4}),
+                          Arc({0, 0}, {0, -4}, {-4, 0}, kArcClockwise)};
     const Row rows[] = {
         // The slot's arcs of radius 4 are narrower than 5: their bands' inner sides are bridged.
         {"slot-r4", SlotShape({0, 0}, {l, 0}, 4), 5, 3, 2 * 9 * l + kPi * 81},
@@ -225,9 +226,10 @@ TEST_F(ContourTest, HollowArcBetweenTwoLinesIsFilledOnlyForALargerRadius) {
     // The L's inner corner rounded with a hollow arc of radius 3; x = 4 closes over it. The offset lines
     // x = 14 and y = 14 meet at (14, 14): the contour's inner corner, whether the stadiums reach it
     // (R = 3) or the corner fill does (R = 6).
-    Shape figure = {Line({0, 0}, {0, 30}),   Line({0, 30}, {10, 30}),
+    Shape figure = {Line({0, 0}, {0, 30}),    Line({0, 30}, {10, 30}),
                     Line({10, 30}, {10, 13}), Arc({13, 13}, {10, 13}, {13, 10}, kArcCounterClockwise),
-                    Line({13, 10}, {30, 10}), Line({30, 10}, {30, 0}), Line({30, 0}, {0, 0})};
+                    Line({13, 10}, {30, 10}), Line({30, 10}, {30, 0}),
+                    Line({30, 0}, {0, 0})};
     for (double R : {3.0, 6.0}) {
         SCOPED_TRACE(R);
         VekHstReset();
@@ -241,9 +243,13 @@ TEST_F(ContourTest, FiguresWithCornersAndChamfersAreReleased) {
     // Corners of radius 2 and 3 and a chamfer of leg 1.5 on a 40 x 20 rectangle.
     const double radii[4] = {2, 0, -1.5, 3};
     FigureRef figure{kTag, vekbuild::CorneredRectangle(kFigureLayer, 0, 0, 40, 20, radii)};
-    Shape own = {Line({2, 20}, {40, 20}),   Line({40, 20}, {40, 1.5}), Line({40, 1.5}, {38.5, 0}),
-                 Line({38.5, 0}, {3, 0}),   Arc({3, 3}, {3, 0}, {0, 3}, kArcClockwise),
-                 Line({0, 3}, {0, 18}),     Arc({2, 18}, {0, 18}, {2, 20}, kArcClockwise)};
+    Shape own = {Line({2, 20}, {40, 20}),
+                 Line({40, 20}, {40, 1.5}),
+                 Line({40, 1.5}, {38.5, 0}),
+                 Line({38.5, 0}, {3, 0}),
+                 Arc({3, 3}, {3, 0}, {0, 3}, kArcClockwise),
+                 Line({0, 3}, {0, 18}),
+                 Arc({2, 18}, {0, 18}, {2, 20}, kArcClockwise)};
     int32_t seg = Contour(figure, 4.0, 2.0);
     ExpectContour("released", own, seg, {4.0, 2.0, true});
     for (int32_t kind : StoredKinds(figure.id)) EXPECT_TRUE(kind == kKindLine || kind == kKindArc) << kind;

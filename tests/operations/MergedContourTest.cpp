@@ -17,18 +17,12 @@ using namespace contourcheck;
 
 constexpr int32_t kTag = 9;
 
-class MergedContourTest : public ::testing::Test {
+class MergedContourTest : public RowDrawingTest {
 protected:
     void SetUp() override {
-        VekHstReset();
-        VekHstClearFaults();
-        gSettings = Settings();
-        gSettings.mLayer11 = "7";
-        gSettings.mColor11 = 3;
-        gSettings.mLType11 = 2;
+        RowDrawingTest::SetUp();
         inputs_.assign(1, FigureRef{0, -1});
     }
-    void TearDown() override { VekHstClearFaults(); }
 
     // Adds row 11's contour of a figure to the inputs.
     void AddContourOf(const Shape& figure, double x, double R) {
@@ -109,15 +103,24 @@ TEST_F(MergedContourTest, SeparateContoursAreBridgedAlongTheirCommonTangents) {
     };
     const Row rows[] = {
         // Contours of two 40 x 20 rectangles 20 apart: lines at 5 with corners of radius 5.
-        {"rectangles", RectangleShape(0, 0, 40, 20), RectangleShape(60, 0, 100, 20), 110 * 30 - (4 - kPi) * 25,
+        {"rectangles",
+         RectangleShape(0, 0, 40, 20),
+         RectangleShape(60, 0, 100, 20),
+         110 * 30 - (4 - kPi) * 25,
          {{50, 25}, {50, -5}}},
         // Contours of two circles of radius 10, 50 apart: circles of radius 15.
-        {"circles", {MakeCircleRecord({0, 0}, 10)}, {MakeCircleRecord({50, 0}, 10)}, 225 * kPi + 50 * 30,
+        {"circles",
+         {MakeCircleRecord({0, 0}, 10)},
+         {MakeCircleRecord({50, 0}, 10)},
+         225 * kPi + 50 * 30,
          {{25, 15}, {25, -15}}},
         // A circle's contour beside a rectangle's of the same height: half the circle, then the rectangle
         // from the circle's centre to its far side, less its two far corners.
-        {"circle-rectangle", {MakeCircleRecord({0, 10}, 10)}, RectangleShape(40, 0, 80, 20),
-         112.5 * kPi + 85 * 30 - 2 * (25 - 25 * kPi / 4), {{20, 25}, {20, -5}}},
+        {"circle-rectangle",
+         {MakeCircleRecord({0, 10}, 10)},
+         RectangleShape(40, 0, 80, 20),
+         112.5 * kPi + 85 * 30 - 2 * (25 - 25 * kPi / 4),
+         {{20, 25}, {20, -5}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -245,12 +248,12 @@ TEST_F(MergedContourTest, BridgeClearRefusesALineAlongTheFigure) {
         bool clear;
     };
     const Row rows[] = {
-        {{40, 0}, {60, 0}, true},     // ends at the corner
-        {{40, 0}, {100, 0}, false},   // runs on along the bottom edge
-        {{40, 20}, {60, 20}, true},   // along the top's line, ending at the corner
-        {{40, 10}, {110, 10}, false}, // through the inside
-        {{40, 30}, {120, 30}, true},  // passes above
-        {{40, 40}, {80, 20}, true},   // touches the top edge from above
+        {{40, 0}, {60, 0}, true},      // ends at the corner
+        {{40, 0}, {100, 0}, false},    // runs on along the bottom edge
+        {{40, 20}, {60, 20}, true},    // along the top's line, ending at the corner
+        {{40, 10}, {110, 10}, false},  // through the inside
+        {{40, 30}, {120, 30}, true},   // passes above
+        {{40, 40}, {80, 20}, true},    // touches the top edge from above
     };
     for (const Row& row : rows)
         EXPECT_EQ(BridgeClear(FigureRef{kTag, n}, MakeLineRecord(row.from, row.to)), row.clear)
