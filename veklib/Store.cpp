@@ -40,20 +40,21 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     if (it == d.elementSegment.end()) return nullptr;
     Segment* seg = FindSegment(it->second);
     if (!seg) return nullptr;
-    auto found = [&](size_t i) {
-        seg->lookupHint = i;
-        if (owner) *owner = seg;
-        if (index) *index = i;
-        return &seg->elements[i];
-    };
-    // A walk along the chain asks for the element found last or one beside it: look there first, so that
-    // walking a chain costs its length and not its length squared.
-    const size_t n = seg->elements.size(), hint = seg->lookupHint;
-    for (size_t i : {hint, hint + 1, hint - 1})
-        if (i < n && seg->elements[i].id == id) return found(i);
-    for (size_t i = 0; i < n; ++i)
-        if (seg->elements[i].id == id) return found(i);
-    return nullptr;
+    auto hint = seg->positionHint.find(id);
+    if (hint == seg->positionHint.end() || hint->second >= seg->elements.size() ||
+        seg->elements[hint->second].id != id) {
+        // The chain changed since the hints were taken: one pass renews them all, so a walk along
+        // the chain costs one pass, not one per element.
+        seg->positionHint.clear();
+        seg->positionHint.reserve(seg->elements.size());
+        for (size_t i = 0; i < seg->elements.size(); ++i) seg->positionHint[seg->elements[i].id] = i;
+        hint = seg->positionHint.find(id);
+        if (hint == seg->positionHint.end()) return nullptr;
+    }
+    size_t i = hint->second;
+    if (owner) *owner = seg;
+    if (index) *index = i;
+    return &seg->elements[i];
 }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
