@@ -67,6 +67,19 @@ CornerRow ReadCornerRow(int row) {
     return r;
 }
 
+// A fixed table whose entries live in slots 1..Capacity; slot 0 stays empty. Add refuses a slot past
+// the last one.
+template <class T, int Capacity>
+struct SlotTable {
+    T entries[Capacity + 1];
+    int count = 0;
+    bool Add(const T& entry) {
+        if (count == Capacity) return false;
+        entries[++count] = entry;
+        return true;
+    }
+};
+
 bool ReadRecord(FigureRef element, ElementRecord* rec) { return VekFigGetFigure(&element, rec) != -1; }
 
 Point2 Midpoint(Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
@@ -81,16 +94,7 @@ bool ChamferDirection(FigureRef chamfer, const ElementRecord& rec, double* angle
 
 // ---- Corner sizes kept across the offset ---------------------------------------------------------
 
-struct CornerMemoTable {
-    CornerMemo entries[kCornerMemoCapacity + 1];
-    int count = 0;
-};
-
-bool AddMemo(CornerMemoTable* table, const CornerMemo& memo) {
-    if (table->count == kCornerMemoCapacity) return false;
-    table->entries[++table->count] = memo;
-    return true;
-}
+using CornerMemoTable = SlotTable<CornerMemo, kCornerMemoCapacity>;
 
 // Remembers every corner and measurable chamfer of a figure; false on a failed read or a 100th memo.
 bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
@@ -108,7 +112,7 @@ bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
         } else {
             continue;
         }
-        if (!AddMemo(memos, memo)) return false;
+        if (!memos->Add(memo)) return false;
     }
     return true;
 }
@@ -167,16 +171,7 @@ bool RestoreCorners(FigureRef made, const CornerMemoTable& memos, double distanc
 
 // ---- The planned corner edits --------------------------------------------------------------------
 
-struct CornerEditTable {
-    CornerEdit entries[kCornerEditCapacity + 1];
-    int count = 0;
-};
-
-bool AddEdit(CornerEditTable* table, const CornerEdit& edit) {
-    if (table->count == kCornerEditCapacity) return false;
-    table->entries[++table->count] = edit;
-    return true;
-}
+using CornerEditTable = SlotTable<CornerEdit, kCornerEditCapacity>;
 
 // The edit a corner element takes under the row: with the conversion on, the other kind at the old
 // size plus this kind's amount; otherwise a resize when the amount is not 0. False when it keeps as it is.
@@ -203,7 +198,7 @@ bool PlanCornerEdits(FigureRef made, const CornerRow& row, CornerEditTable* plan
             double leg = 0.0;
             planned = ChamferLeg(ref, &leg) && PlanOne(leg, row.chamferAmount, row.chamferConversion, &edit);
         }
-        if (planned && !AddEdit(plan, edit)) return false;
+        if (planned && !plan->Add(edit)) return false;
     }
     return true;
 }
