@@ -300,9 +300,11 @@ TEST_P(CornerClearanceConversion, TurnsCornersAndChamfersIntoEachOtherAtTheNewSi
     if (c.expected > 0.0) {
         ExpectSizes(m.radii, {c.expected});
         EXPECT_TRUE(m.legs.empty());
-    } else {
+    } else if (c.expected < 0.0) {
         ExpectSizes(m.legs, {-c.expected, -c.expected});
         EXPECT_TRUE(m.radii.empty());
+    } else {
+        EXPECT_TRUE(m.radii.empty() && m.legs.empty());
     }
     const double expected[4] = {0.0, c.expected, 0.0, 0.0};
     double d = c.distance;
@@ -319,6 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"ChamferSwitchLeavesCorner", 3.0, "0", 0, "0", 0, "0.5", 1, 3.0},
                       ConversionCase{"CornerSwitchResizesChamfer", -2.0, "0", 0, "0", 1, "0.5", 0, -2.5},
                       ConversionCase{"ShrunkCorner", 3.0, "0", 0, "-1", 0, "0", 0, 2.0},
+                      // A size of 0 goes to the host, which refuses it: a resized corner keeps its
+                      // radius; a converted one is gone and the new one cannot be added, so the sides
+                      // meet at the sharp vertex. The row still succeeds.
+                      ConversionCase{"ShrunkToNothing", 3.0, "0", 0, "-3", 0, "0", 0, 3.0},
+                      ConversionCase{"ConvertedToNothing", 3.0, "0", 0, "-3", 1, "0", 0, 0.0},
                       // On an offset figure the conversion starts from the drawn size.
                       ConversionCase{"OffsetCornerToChamfer", 3.0, "0.2", 0.2, "1", 1, "0", 0, -4.0},
                       ConversionCase{"OffsetChamferToCorner", -2.0, "-0.2", -0.2, "0", 0, "1", 1, 3.0}),
