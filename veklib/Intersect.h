@@ -1,6 +1,8 @@
 // Where two elements meet: lines, arcs and circles, taken infinite and whole or bounded as drawn.
 #pragma once
 
+#include <vector>
+
 #include "geometry/Records.h"
 
 namespace vek {
@@ -28,10 +30,11 @@ constexpr double kMeetTolerance = 1e-6;
 // - A line shorter than 1e-6 is a point (its start): it meets the other element where it lies on it
 //   within 1e-6 (the other taken infinite or whole when bounded is false).
 // - Parallel lines (the sine of their angle below 1e-10) do not cross. Unbounded, parallel and
-//   collinear lines both answer 0 (no single point). Bounded, lines whose ends all lie within 1e-6 of
-//   the other's line are collinear: they answer the ends of their shared stretch, one point when the
-//   stretch shrinks to a point (end to end), none when they are apart. Nearly parallel lines that are
-//   not collinear answer their crossing, plus any end lying within 1e-6 of the other line.
+//   collinear lines both answer 0 (no single point). Bounded, two lines are collinear when both ends
+//   of the shorter lie within 1e-6 of the longer's line: they answer the ends of their shared stretch,
+//   one point when the stretch shrinks to a point (end to end), none when they are apart. Nearly
+//   parallel lines that are not collinear answer their crossing, plus any end lying within 1e-6 of
+//   the other line.
 // - A line whose distance from a circle's centre is within 1e-6 of the radius touches it at the foot
 //   of the perpendicular from the centre: one point, never two points closer than the tolerance.
 // - Circles whose gap (or overlap) d - (r1 + r2), or d - |r1 - r2| for one inside the other, is within
@@ -40,7 +43,12 @@ constexpr double kMeetTolerance = 1e-6;
 //   radii they are one circle: unbounded they answer 0 (no single point); bounded they answer the ends
 //   of every shared stretch, i.e. each arc end lying on the other arc (two whole circles: none).
 // - An arc whose radius is below 1e-6 is a point at its centre, like a zero-length line.
-int IntersectElements(const ElementRecord& a, const ElementRecord& b, bool bounded,
-                      Point2 out[kMaxElementCrossings]);
+int IntersectElements(const ElementRecord& a, const ElementRecord& b, bool bounded, Point2 out[kMaxElementCrossings]);
+
+// Every point where two outlines meet: each element of a against each element of b, bounded, by the
+// rules above. A point within 1e-6 (in x and in y) of one already found is answered once. Ordered
+// along a: by element, then along the element from its start. Records that IntersectElements does not
+// read are passed over.
+std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const std::vector<ElementRecord>& b);
 
 }  // namespace vek
