@@ -1,5 +1,4 @@
-// Corner and chamfer clearance on the stand-in host: rows at their defaults, both senses, conversions, limits,
-// failures.
+// Corner and chamfer clearance on the stand-in host: default rows, both senses, conversions, limits, failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +32,8 @@ const std::vector<CornerVertex> kLShape = {
     {{0, 30}, 2.0}, {{20, 30}, 3.0}, {{20, 10}, 1.5}, {{40, 10}, -1.0}, {{40, 0}, 2.5}, {{0, 0}, 0.0},
 };
 
+double EnclosedArea(const std::vector<ElementRecord>& outline) { return std::fabs(edittest::SignedArea(outline)); }
+
 // Everything a picked figure has that the operation must leave alone.
 struct Snapshot {
     int32_t layer = -1;
@@ -45,7 +46,7 @@ Snapshot Take(int32_t seg) {
     Snapshot s;
     s.layer = VekSgmGetLayer(seg);
     s.closed = VekFigIsClosed(seg) != 0;
-    s.records = cornertest::ElementRecords(seg);
+    s.records = edittest::Records(seg);
     for (int32_t e : vekbuild::ElementIds(seg)) {
         LineAttr a{};
         VekHstGetLineAttr(e, &a);
@@ -83,20 +84,20 @@ void ExpectAttributes(int32_t seg, int32_t colour, int32_t lineType) {
 // The kinds of a segment's elements in chain order.
 std::vector<int32_t> Kinds(int32_t seg) {
     std::vector<int32_t> kinds;
-    for (const ElementRecord& r : cornertest::ElementRecords(seg)) kinds.push_back(r.kind);
+    for (const ElementRecord& r : edittest::Records(seg)) kinds.push_back(r.kind);
     return kinds;
 }
 
 // The outlines of two segments lie on each other: every sampled point of either is within kClose of
 // the other.
 void ExpectSameOutline(int32_t made, int32_t expected) {
-    std::vector<ElementRecord> a = cornertest::Outline(made), b = cornertest::Outline(expected);
+    std::vector<ElementRecord> a = edittest::Outline(made), b = edittest::Outline(expected);
     ASSERT_FALSE(a.empty());
     EXPECT_LT(cornertest::LargestDistance(a, b), kClose) << "made:\n"
                                                          << cornertest::Describe(a) << "expected:\n"
                                                          << cornertest::Describe(b);
     EXPECT_LT(cornertest::LargestDistance(b, a), kClose);
-    EXPECT_NEAR(cornertest::EnclosedArea(a), cornertest::EnclosedArea(b), kClose);
+    EXPECT_NEAR(EnclosedArea(a), EnclosedArea(b), kClose);
 }
 
 // The corner elements of a segment measured from its records: radii of corners; both legs of every
@@ -108,14 +109,14 @@ struct Measured {
 
 Measured Measure(int32_t seg) {
     Measured m;
-    std::vector<ElementRecord> recs = cornertest::ElementRecords(seg);
+    std::vector<ElementRecord> recs = edittest::Records(seg);
     size_t n = recs.size();
     for (size_t i = 0; i < n; ++i) {
         if (recs[i].kind == kKindCorner) m.radii.push_back(ArcRadius(recs[i]));
         if (recs[i].kind != kKindChamfer) continue;
         Point2 vertex = LineEnd(recs[(i + n - 1) % n]);
-        m.legs.push_back(cornertest::Distance(vertex, LineStart(recs[i])));
-        m.legs.push_back(cornertest::Distance(vertex, LineEnd(recs[i])));
+        m.legs.push_back(edittest::Distance(vertex, LineStart(recs[i])));
+        m.legs.push_back(edittest::Distance(vertex, LineEnd(recs[i])));
     }
     std::sort(m.radii.begin(), m.radii.end());
     std::sort(m.legs.begin(), m.legs.end());
@@ -172,7 +173,7 @@ TEST_F(CornerClearance, Row3AtItsDefaultsIsAnExactCopyOnLayer5) {
     ASSERT_NE(made, -1);
     EXPECT_EQ(VekSgmGetLayer(made), 5);
     EXPECT_TRUE(VekFigIsClosed(made));
-    std::vector<ElementRecord> copy = cornertest::ElementRecords(made);
+    std::vector<ElementRecord> copy = edittest::Records(made);
     EXPECT_TRUE(SameRecords(copy, source.records)) << cornertest::Describe(copy);
     ExpectAttributes(made, 0, 0);
     ExpectSame(source, seg);
@@ -202,7 +203,7 @@ TEST_F(CornerClearance, Row1AtItsDefaultsEnlargesCornersAndChamfersOfACopy) {
 TEST_F(CornerClearance, Row2AtItsDefaultsGrowsTheFigureAndEnlargesTheDrawnCorners) {
     int32_t seg = Rectangle(kRectangleSizes);
     Snapshot source = Take(seg);
-    std::vector<ElementRecord> drawn = cornertest::Outline(seg);
+    std::vector<ElementRecord> drawn = edittest::Outline(seg);
 
     int32_t made = RunOne(2, seg);
     ASSERT_NE(made, -1);
@@ -213,12 +214,11 @@ TEST_F(CornerClearance, Row2AtItsDefaultsGrowsTheFigureAndEnlargesTheDrawnCorner
     std::vector<ElementRecord> sides = cornertest::SidePieces(made);
     ASSERT_EQ(sides.size(), 4u);
     for (const ElementRecord& side : sides) {
-        std::vector<Point2> pts = cornertest::SamplePoints(side, 9);
+        std::vector<Point2> pts = edittest::Sample(side, 8);
         for (size_t k = 1; k + 1 < pts.size(); ++k)
-            EXPECT_NEAR(cornertest::DistanceToOutline(pts[k], drawn), 0.2, kClose)
-                << "(" << pts[k].x << ", " << pts[k].y << ")";
+            EXPECT_NEAR(edittest::DistanceTo(pts[k], drawn), 0.2, kClose) << "(" << pts[k].x << ", " << pts[k].y << ")";
     }
-    EXPECT_GT(cornertest::EnclosedArea(cornertest::Outline(made)), cornertest::EnclosedArea(drawn));
+    EXPECT_GT(EnclosedArea(edittest::Outline(made)), EnclosedArea(drawn));
     // The corners are the drawn ones (2, 3, leg 1.5) enlarged by 0.5, not the host's offset sizes.
     Measured m = Measure(made);
     ExpectSizes(m.radii, {2.5, 3.5});
@@ -476,7 +476,7 @@ TEST_P(CornerClearanceMany, ChangesEveryCornerOrNone) {
     if (!c.complete) {
         // The copy stays as made, where it was made: none of its corners was changed.
         EXPECT_EQ(VekSgmGetLayer(made[0]), kSourceLayer);
-        EXPECT_TRUE(SameRecords(cornertest::ElementRecords(made[0]), source.records));
+        EXPECT_TRUE(SameRecords(edittest::Records(made[0]), source.records));
         return;
     }
     std::vector<CornerVertex> expected =
@@ -525,8 +525,8 @@ TEST_F(CornerClearance, UnequalChamferStaysAsMade) {
         ASSERT_EQ(chamfers.size(), 1u);
         Point2 s = LineStart(chamfers[0]), e = LineEnd(chamfers[0]);
         double d = c.distance;
-        EXPECT_NEAR(cornertest::DistanceToLine(s, drawnStart, drawnEnd), d, kClose);
-        EXPECT_NEAR(cornertest::DistanceToLine(e, drawnStart, drawnEnd), d, kClose);
+        EXPECT_NEAR(kcheck::ToInfiniteLine(s, drawnStart, drawnEnd), d, kClose);
+        EXPECT_NEAR(kcheck::ToInfiniteLine(e, drawnStart, drawnEnd), d, kClose);
         EXPECT_NEAR(s.y, 20 + d, kClose);
         EXPECT_NEAR(e.x, 40 + d, kClose);
         Measured m = Measure(made);

@@ -1,4 +1,4 @@
-// Figures with corners and chamfers at any vertex, and measurements of outlines made in the test itself.
+// Figures with corners and chamfers at any vertex for the corner tests, measured with the kernel tests' own checks.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/Records.h"
+#include "tests/veklib/EditSupport.h"
 
 namespace cornertest {
 
@@ -35,28 +36,13 @@ std::vector<CornerVertex> Enlarged(std::vector<CornerVertex> vertices, double am
 // A regular n-gon of circumradius `radius` about the origin, clockwise, every vertex with `size`.
 std::vector<CornerVertex> RegularPolygon(int n, double radius, double size);
 
-// The resolved outline of a segment (corners as arcs, chamfers as lines, sides trimmed).
-std::vector<ElementRecord> Outline(int32_t segment);
 // The pieces of the resolved outline that come from the segment's lines (kind 1 elements).
 std::vector<ElementRecord> SidePieces(int32_t segment);
-// The records of a segment's elements as the host keeps them, head to tail.
-std::vector<ElementRecord> ElementRecords(int32_t segment);
+// The records of a segment's elements of one kind, head to tail.
 std::vector<ElementRecord> RecordsOfKind(int32_t segment, int32_t kind);
 
-// Distance from a point to a line or arc record (an arc as the part of its circle it covers in its
-// direction), and to the nearest record of an outline.
-double DistanceToRecord(Point2 p, const ElementRecord& rec);
-double DistanceToOutline(Point2 p, const std::vector<ElementRecord>& outline);
-// `count` points spread along a line or arc record, its ends included.
-std::vector<Point2> SamplePoints(const ElementRecord& rec, int count);
-// The largest distance from sampled points of `from` to the outline `to`.
+// The largest distance from points sampled along every record of `from` to the outline `to`.
 double LargestDistance(const std::vector<ElementRecord>& from, const std::vector<ElementRecord>& to);
-// The area an outline of lines and arcs encloses, positive for either sense.
-double EnclosedArea(const std::vector<ElementRecord>& outline);
-
-// Distance from a point to the infinite line through a and b.
-double DistanceToLine(Point2 p, Point2 a, Point2 b);
-double Distance(Point2 a, Point2 b);
 
 std::string Describe(const std::vector<ElementRecord>& records);
 
