@@ -1,5 +1,4 @@
-// Corner and chamfer clearance: a copy or an offset of a picked figure whose corners and chamfers are resized or
-// converted.
+// Corner and chamfer clearance: a copy or offset of a picked figure, its corners and chamfers resized or converted.
 #pragma once
 
 #include <cstdint>
