@@ -37,6 +37,17 @@ double ArcMidAngle(const ElementRecord& arc) {
     return s > e ? s + (2.0 * kPi - (s - e)) / 2.0 : s + (e - s) / 2.0;
 }
 
+// One step along the chain; on a closed figure, stepping off an end lands on the other end.
+bool StepWrapped(int32_t element, int32_t segment, int32_t (*step)(int32_t), int32_t (*otherEnd)(int32_t),
+                 int32_t* out) {
+    if (VekSgmGetElementCount(segment) < 2) return false;
+    int32_t n = step(element);
+    if (n == -1 && VekFigIsClosed(segment)) n = otherEnd(segment);
+    if (n == -1) return false;
+    *out = n;
+    return true;
+}
+
 bool ReadElement(FigureRef element, ElementRecord* record) { return VekFigGetFigure(&element, record) != -1; }
 
 // The end point of the element before a chamfer and the start point of the one after it: the ends that
@@ -263,21 +274,11 @@ bool ChamferVertex(FigureRef chamfer, Point2* vertex) {
 }
 
 bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next) {
-    if (VekSgmGetElementCount(segment) < 2) return false;
-    int32_t n = VekElmGetNextElementId(element);
-    if (n == -1 && VekFigIsClosed(segment)) n = VekSgmGetHeadElementId(segment);
-    if (n == -1) return false;
-    *next = n;
-    return true;
+    return StepWrapped(element, segment, VekElmGetNextElementId, VekSgmGetHeadElementId, next);
 }
 
 bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
-    if (VekSgmGetElementCount(segment) < 2) return false;
-    int32_t p = VekElmGetPrevElementId(element);
-    if (p == -1 && VekFigIsClosed(segment)) p = VekSgmGetTailElementId(segment);
-    if (p == -1) return false;
-    *prev = p;
-    return true;
+    return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
 }
 
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key) {

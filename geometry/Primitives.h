@@ -10,8 +10,9 @@
 namespace geometry {
 // Equality of coordinates, lengths and angles: |a - b| < kEpsilon (1 / 10^6).
 constexpr double kEpsilon = 1.0 / 1000000.0;
-// pi as 4 atan(1); in double this is the nearest double to pi.
-inline const double kPi = 4.0 * std::atan(1.0);
+// pi, the value of 4 atan(1) in double (the nearest double to pi), as a constant expression so that
+// no static initialiser elsewhere can read it before it is set.
+constexpr double kPi = 3.141592653589793238462643383279502884;
 }  // namespace geometry
 
 // A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
