@@ -136,11 +136,19 @@ bool FindCornerMemo(const CornerMemoTable& memos, const ElementRecord& rec, doub
     return false;
 }
 
+// Two directions in [0, 2pi) within 1e-6 of each other around the circle. A chamfer pointing along the
+// positive x axis reads 0 on one side of the offset and, rounded, just below 2pi on the other: compared
+// as plain numbers it would never find its memo and keep the offset's leg instead of the drawn one.
+bool SameDirection(double a, double b) {
+    double apart = std::fabs(a - b);
+    return apart < geometry::kEpsilon || 2.0 * geometry::kPi - apart < geometry::kEpsilon;
+}
+
 // The drawn leg of an offset chamfer: the first chamfer memo with its direction to the vertex.
 bool FindChamferMemo(const CornerMemoTable& memos, double angle, double* size) {
     for (int i = 1; i <= memos.count; ++i) {
         const CornerMemo& m = memos.entries[i];
-        if (m.kind == kKindChamfer && std::fabs(angle - m.angle) < geometry::kEpsilon) {
+        if (m.kind == kKindChamfer && SameDirection(angle, m.angle)) {
             *size = m.size;
             return true;
         }

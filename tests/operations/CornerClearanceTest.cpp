@@ -266,6 +266,26 @@ INSTANTIATE_TEST_SUITE_P(Senses, CornerClearanceSense,
                                            SenseCase{"CounterClockwiseShrunk", true, "-0.2", -0.2}),
                          [](const ::testing::TestParamInfo<SenseCase>& i) { return std::string(i.param.name); });
 
+// A diamond chamfered at every vertex: the chamfer at (10, 0) points along the positive x axis, where
+// its direction reads 0 before the offset and, rounded, just below 2pi after it. It is still recognised
+// and put back to its drawn leg before the row's amount is added.
+TEST_F(CornerClearance, ChamferPointingAlongTheXAxisKeepsItsDrawnLeg) {
+    const std::vector<CornerVertex> diamond = {{{0, 10}, -1.0}, {{10, 0}, -1.0}, {{0, -10}, -1.0}, {{-10, 0}, -1.0}};
+    for (const char* offset : {"0.1", "0.2", "0.3", "1.3"}) {
+        SCOPED_TRACE(offset);
+        VekHstReset();
+        gSettings.mOffset2 = offset;
+        int32_t seg = cornertest::CorneredPolygon(kSourceLayer, diamond);
+
+        int32_t made = RunOne(2, seg);
+        ASSERT_NE(made, -1);
+        ExpectSizes(Measure(made).legs, std::vector<double>(8, 1.5));
+        std::vector<CornerVertex> expected =
+            cornertest::Enlarged(cornertest::GrownVertices(diamond, SettingDouble(offset)), 0.5);
+        ExpectSameOutline(made, cornertest::CorneredPolygon(kSourceLayer, expected));
+    }
+}
+
 // One corner element at the top right of the 40 x 20 rectangle, through row 4 with its own settings.
 // Sizes: positive a corner's radius, negative a chamfer's leg.
 struct ConversionCase {
