@@ -57,7 +57,7 @@ bool MakeCornerClearance(int row, FigureRef figure);
 // A corner of the result takes the size of the first remembered corner with its centre (within 1e-6 in
 // x and y) whose radius grown or shrunk by exactly `distance` is the result's radius; a symmetric
 // chamfer takes the leg of the first remembered chamfer whose direction to its vertex is within 1e-6 of
-// its own around the circle (0 and just below 2pi are one direction), so two chamfers with one such direction (at
-// parallel corners) both take the first one's leg. Chamfers whose legs differ or whose vertex cannot be found are
-// neither remembered nor put back.
+// its own around the circle (0 and just below 2pi are one direction), so two chamfers with one such
+// direction (at parallel corners) both take the first one's leg. Chamfers whose legs differ or whose
+// vertex cannot be found are neither remembered nor put back.
 int32_t OffsetKeepCorners(FigureRef figure, double distance);
