@@ -37,6 +37,17 @@ double ArcMidAngle(const ElementRecord& arc) {
     return s > e ? s + (2.0 * kPi - (s - e)) / 2.0 : s + (e - s) / 2.0;
 }
 
+// One step along the chain; on a closed figure, stepping off an end lands on the other end.
+bool StepWrapped(int32_t element, int32_t segment, int32_t (*step)(int32_t), int32_t (*otherEnd)(int32_t),
+                 int32_t* out) {
+    if (VekSgmGetElementCount(segment) < 2) return false;
+    int32_t n = step(element);
+    if (n == -1 && VekFigIsClosed(segment)) n = otherEnd(segment);
+    if (n == -1) return false;
+    *out = n;
+    return true;
+}
+
 bool ReadElement(FigureRef element, ElementRecord* record) { return VekFigGetFigure(&element, record) != -1; }
 
 // The end point of the element before a chamfer and the start point of the one after it: the ends that
@@ -99,6 +110,22 @@ bool FurtherMatches(const ElementRecord& a, const ElementRecord& k) {
     return true;
 }
 
+// The index of an element's record in its figure's list: by order when the list holds one record per
+// element, by geometry otherwise; -1 for none.
+int32_t OwnIndex(const FigureListBuffer& list, FigureRef element) {
+    int32_t seg = VekElmGetSegment(element.id);
+    if (seg == -1 || list.count <= 0) return -1;
+    int32_t n = list.count, own = -1;
+    if (n == VekSgmGetElementCount(seg)) {
+        own = VekElmGetElementOrder(element.id) - 1;
+    } else {
+        ElementRecord key{};
+        if (!ReadElement(element, &key)) return -1;
+        own = FindRecordIndex(list.records(), n, key);
+    }
+    return own < 0 || own >= n ? -1 : own;
+}
+
 enum class Neighbour { kOwn, kPrev, kNext };
 
 // The record of an element, or of its neighbour in the list taken as a cycle.
@@ -107,20 +134,8 @@ bool GetListRecord(FigureRef element, Neighbour which, ElementRecord* record) {
     if (seg == -1) return false;
     FigureListBuffer buf;
     if (!ReadFigureList(RefWithId(element, seg), kFigureListCapacity, &buf) || buf.count <= 0) return false;
-    int32_t n = buf.count, own = -1;
-    if (n == VekSgmGetElementCount(seg)) {
-        own = VekElmGetElementOrder(element.id) - 1;
-    } else {
-        ElementRecord key{};
-        if (!ReadElement(element, &key)) return false;
-        own = FindRecordIndex(buf.records(), n, key);
-    }
-    if (own < 0 || own >= n) return false;
-    int32_t index = own;
-    if (which == Neighbour::kPrev) index = own == 0 ? n - 1 : own - 1;
-    if (which == Neighbour::kNext) index = own == n - 1 ? 0 : own + 1;
-    *record = buf.records()[index];
-    return true;
+    return GetListRecords(buf, element, which == Neighbour::kPrev ? record : nullptr,
+                          which == Neighbour::kOwn ? record : nullptr, which == Neighbour::kNext ? record : nullptr);
 }
 
 // One element's view for a cleaning pass: its wrapped neighbours and the three list records.
@@ -130,12 +145,11 @@ struct Neighbourhood {
     ElementRecord own{}, nextRec{}, prevRec{};
 };
 
-bool ReadNeighbourhood(FigureRef figure, int32_t element, Neighbourhood* h) {
+bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
     if (!NextElementWrapped(element, figure.id, &h->next)) return false;
     if (!PrevElementWrapped(element, figure.id, &h->prev)) h->prev = -1;
-    FigureRef ref = RefWithId(figure, element);
-    return GetOwnRecord(ref, &h->own) && GetNextRecord(ref, &h->nextRec) && GetPrevRecord(ref, &h->prevRec);
+    return GetListRecords(list, RefWithId(figure, element), &h->prevRec, &h->own, &h->nextRec);
 }
 
 // Lengthens the element to end where its next ended, drops the next and closes the figure again.
@@ -193,9 +207,12 @@ bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
 
 // One pass from the head; true when it changed the figure (the ids and orders are then stale).
 bool NormalizePass(FigureRef figure) {
+    // Nothing changes the figure before the pass ends at its first change: its list is read once.
+    FigureListBuffer list;
+    if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
     for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
         Neighbourhood h;
-        if (!ReadNeighbourhood(figure, e, &h)) continue;
+        if (!ReadNeighbourhood(figure, list, e, &h)) continue;
         if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
     }
     return false;
@@ -263,21 +280,11 @@ bool ChamferVertex(FigureRef chamfer, Point2* vertex) {
 }
 
 bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next) {
-    if (VekSgmGetElementCount(segment) < 2) return false;
-    int32_t n = VekElmGetNextElementId(element);
-    if (n == -1 && VekFigIsClosed(segment)) n = VekSgmGetHeadElementId(segment);
-    if (n == -1) return false;
-    *next = n;
-    return true;
+    return StepWrapped(element, segment, VekElmGetNextElementId, VekSgmGetHeadElementId, next);
 }
 
 bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
-    if (VekSgmGetElementCount(segment) < 2) return false;
-    int32_t p = VekElmGetPrevElementId(element);
-    if (p == -1 && VekFigIsClosed(segment)) p = VekSgmGetTailElementId(segment);
-    if (p == -1) return false;
-    *prev = p;
-    return true;
+    return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
 }
 
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key) {
@@ -288,6 +295,17 @@ int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementR
         if (a.kind == kKindFurther && FurtherMatches(a, key)) return i;
     }
     return -1;
+}
+
+bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
+                    ElementRecord* next) {
+    int32_t i = OwnIndex(list, element);
+    if (i < 0) return false;
+    int32_t n = list.count;
+    if (own) *own = list.records()[i];
+    if (prev) *prev = list.records()[i == 0 ? n - 1 : i - 1];
+    if (next) *next = list.records()[i == n - 1 ? 0 : i + 1];
+    return true;
 }
 
 bool GetOwnRecord(FigureRef element, ElementRecord* record) { return GetListRecord(element, Neighbour::kOwn, record); }

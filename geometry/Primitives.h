@@ -10,8 +10,9 @@
 namespace geometry {
 // Equality of coordinates, lengths and angles: |a - b| < kEpsilon (1 / 10^6).
 constexpr double kEpsilon = 1.0 / 1000000.0;
-// pi as 4 atan(1); in double this is the nearest double to pi.
-inline const double kPi = 4.0 * std::atan(1.0);
+// pi, the value of 4 atan(1) in double (the nearest double to pi), as a constant expression so that
+// no static initialiser elsewhere can read it before it is set.
+constexpr double kPi = 3.141592653589793238462643383279502884;
 }  // namespace geometry
 
 // A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
@@ -71,6 +72,11 @@ int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementR
 bool GetOwnRecord(FigureRef element, ElementRecord* record);
 bool GetPrevRecord(FigureRef element, ElementRecord* record);
 bool GetNextRecord(FigureRef element, ElementRecord* record);
+// The same three records, any of them null when not wanted, from the list of the element's figure read
+// already: for routines that visit many elements of a figure that does not change meanwhile, one read of
+// the list instead of one per record. False as the routines above.
+bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
+                    ElementRecord* next);
 
 // Cleans up a closed figure in place: two following lines of one direction become one line, two
 // following arcs of one circle become one arc (unless that would make a full turn), and a spike (an

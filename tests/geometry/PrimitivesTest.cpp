@@ -36,6 +36,7 @@ TEST(DirectionAngleTest, QuadrantsAxesAndCoincidentPoints) {
     }
     // Away from the origin the same directions come out: the result depends on q - p only.
     EXPECT_NEAR(DirectionAngle({5, 5}, {4, 4}), 5 * kTestPi / 4, 1e-12);
+    EXPECT_EQ(geometry::kPi, 4.0 * std::atan(1.0));
 }
 
 // One row per arc: the expected direction of its middle, worked out from its sweep by hand.
