@@ -25,7 +25,7 @@ std::string Num(double v) {
     return s.str();
 }
 
-bool RecordCorner(int32_t row, FigureRef f) {
+bool RecordCorner(int row, FigureRef f) {
     gCalls.push_back("corner " + std::to_string(row) + " fig=" + std::to_string(f.id));
     return true;
 }
@@ -37,7 +37,7 @@ bool RecordContour(int32_t row, FigureRef f, FigureRef* result, double d, double
     *result = FigureRef{f.tag, ContourId(row, f.id)};
     return true;
 }
-bool RecordMerged(int32_t row, int32_t count, FigureRef* inputs, FigureRef* result) {
+bool RecordMerged(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
     std::string s = "merged " + std::to_string(row) + " n=" + std::to_string(count);
     for (int32_t i = 1; i <= count; ++i) s += " " + std::to_string(inputs[i].id);
     gCalls.push_back(s);
@@ -49,7 +49,7 @@ bool RecordFigureHoles(FigureRef f) {
     gCalls.push_back("holes fig=" + std::to_string(f.id));
     return true;
 }
-bool RecordMergedHoles(int32_t count, FigureRef* figures) {
+bool RecordMergedHoles(int32_t count, const FigureRef* figures) {
     std::string s = "merged holes n=" + std::to_string(count);
     for (int32_t i = 1; i <= count; ++i) s += " " + std::to_string(figures[i].id);
     gCalls.push_back(s);
