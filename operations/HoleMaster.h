@@ -3,13 +3,15 @@
 
 #include <string>
 
-// The lists read from a master file: slots 1..count hold the file's lines in order; slot 0 stays
+// Entries read from one master file at most; lines after the hundredth are not read.
+constexpr int kHoleMasterCapacity = 100;
+
+// The list read from a master file: slots 1..count hold the file's lines in order; slot 0 stays
 // empty and slots above count keep stale values that nobody reads.
 struct HoleMaster {
     int count = 0;
-    double diameters[101] = {};
+    double diameters[kHoleMasterCapacity + 1] = {};
 };
-constexpr int kHoleMasterCapacity = 100;
 
 // The list read last; every hole row reads its file afresh right before it uses the list.
 extern HoleMaster gHoleMaster;

@@ -127,7 +127,7 @@ constexpr int kSettingValueCount = 96;
 // corner radius, colour, line type); rows 21-23 (check, join, code, layer, offset, colour, line type).
 extern const SettingValue kSettingValues[kSettingValueCount];
 
-// The value named `name`, or nullptr.
+// The value named `name` (found without regard to case, as the registry finds value names), or nullptr.
 const SettingValue* FindSettingValue(const std::string& name);
 
 // The plug-in's registry sub-key name; every caller passes it.
@@ -135,13 +135,24 @@ constexpr const char* kRegistrySubKey = "Trelmor";
 
 // "SOFTWARE\Kestrane\VEK\" followed by the sub-key name.
 std::string MakeRegKeyPath(const std::string& subKey);
-// Reads one value under HKEY_CURRENT_USER into *out; false (and *out untouched) when the key or the
-// value is missing or the value does not fit the 255-byte read.
+// Reads one value of HKEY_CURRENT_USER\<MakeRegKeyPath(subKey)> ("/" in the sub-key taken as "\") into
+// *out: its bytes up to the first zero, whatever its registry type (a 32-bit number 1 reads as the byte
+// 1, not as "1"). False, and *out untouched, when the key or the value is missing or the value does not
+// fit the 255-byte read (a text of more than 254 characters).
 bool ReadRegValue(const std::string& subKey, const std::string& valueName, std::string* out);
-// Writes one value as text (REG_SZ), creating the key path when needed.
+// Writes one value as text (REG_SZ, the text's bytes and its terminating zero), creating the key path
+// when needed.
 bool WriteRegValue(const std::string& subKey, const std::string& valueName, const std::string& text);
-// Fills gSettings from the registry, writing back the default of every value that is missing.
+// Fills gSettings from the registry, writing back the default of every value that is missing. Always true.
 bool LoadSettings();
+
+struct ColorTable;
+struct LineTypeTable;
+// Stores a value's text into its field of `record` in the field's form: a flag is 1 only for "1"; a text
+// is kept as it is; a colour or line-type name gives its row's host number, or entry 0's (0) when the
+// table does not hold it.
+void ApplySettingText(const SettingValue& value, const std::string& text, const ColorTable& colors,
+                      const LineTypeTable& lineTypes, Settings* record);
 
 // The conversions the operations make at each use of a text setting.
 int32_t SettingInt(const std::string& text);     // as the C library's atoi

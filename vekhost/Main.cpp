@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
 #include "vekhost/Module.h"
 #include "vekhost/Picture.h"
@@ -101,7 +102,10 @@ int main(int argc, char** argv) {
     demo->add_option("--svg", svg, "write an SVG picture here");
     demo->add_option("--plugin", plugin, "the plug-in module to load");
     demo->add_flag("--run", withPlugin, "load the plug-in and run its command on the demo drawing");
+    CLI::App* config = app.add_subcommand("config", "list, get, set or reset the plug-in's settings")->prefix_command();
+    config->set_help_flag();
     CLI11_PARSE(app, argc, argv);
     if (demo->parsed()) return RunDemo(png, svg, plugin, withPlugin);
+    if (config->parsed()) return vekhost::RunConfigCommand(config->remaining());
     return 0;
 }

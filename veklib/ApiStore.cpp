@@ -623,10 +623,12 @@ VEKAPI int32_t VekAriOnchkArc(const ElementRecord* arc, const Point2* point) {
 // ---- Machining holes ---------------------------------------------------------------------------
 
 // One circle segment per hole record, on the record's layer (created when missing), with its colour
-// and line type, remembering its machining code. The host attaches a block of its own to the request
-// (the word at offset 56), released by VekHolFreeHoleData. A request with a bad count, a missing record
-// array or a diameter that is not positive and finite is refused whole: -1, nothing made, nothing
-// attached. Answers the number of holes made.
+// and line type, remembering its machining code. The host attaches a block of its own to every request
+// it accepts for reading (the word at offset 56), also when it then refuses the holes, so the caller
+// must release it with VekHolFreeHoleData after every call. A request with a bad count or a missing
+// record array is refused before anything is attached; one with a diameter that is not positive and
+// finite, or a bad layer, is refused whole after attaching: -1, nothing made. Answers the number of
+// holes made.
 VEKAPI int32_t VekHolCreateHole(int32_t mode, const Point2* centre, HoleRequest* request) {
     if (!centre || !request || !std::isfinite(centre->x) || !std::isfinite(centre->y)) return -1;
     VEK_FAULT_POINT(-1);
@@ -640,6 +642,10 @@ VEKAPI int32_t VekHolCreateHole(int32_t mode, const Point2* centre, HoleRequest*
         if (n < 0 || n > kMaxHoleRecords || (n > 0 && !request->holes)) return -1;
         for (int32_t i = 0; i < n; ++i) copy.holes.push_back(request->holes[i]);
         d.holeRequests.push_back(copy);
+        if (request->word56 == 0) {
+            request->word56 = reinterpret_cast<uint64_t>(std::malloc(16));
+            if (request->word56) AttachedHoleData().insert(request->word56);
+        }
         for (const HoleRecord& h : copy.holes)
             if (!std::isfinite(h.diameter) || !(h.diameter > 0.0) || !IsValidLayerNumber(h.layer)) return -1;
         for (const HoleRecord& h : copy.holes) {
@@ -648,10 +654,6 @@ VEKAPI int32_t VekHolCreateHole(int32_t mode, const Point2* centre, HoleRequest*
             LineAttr attr{h.colour, h.lineType, 0};
             InsertElement(seg, 0, MakeCircleRecord(*centre, h.diameter / 2.0), attr);
             seg.closed = true;
-        }
-        if (request->word56 == 0) {
-            request->word56 = reinterpret_cast<uint64_t>(std::malloc(16));
-            if (request->word56) AttachedHoleData().insert(request->word56);
         }
         return n;
     });

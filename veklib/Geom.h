@@ -13,6 +13,22 @@ constexpr double kTwoPi = 2.0 * kPi;
 inline double Dist(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 inline bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 
+// Plane vectors, held in points.
+namespace vec {
+inline Point2 Add(Point2 p, Point2 v, double k = 1.0) { return Point2{p.x + k * v.x, p.y + k * v.y}; }
+inline Point2 Sub(Point2 p, Point2 q) { return Point2{p.x - q.x, p.y - q.y}; }
+inline Point2 Mid(Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+inline double Dot(Point2 u, Point2 v) { return u.x * v.x + u.y * v.y; }
+inline double Cross(Point2 u, Point2 v) { return u.x * v.y - u.y * v.x; }
+// The unit vector along v; (0, 0) for a zero vector.
+inline Point2 Unit(Point2 v) {
+    double len = std::hypot(v.x, v.y);
+    return len == 0.0 ? Point2{0.0, 0.0} : Point2{v.x / len, v.y / len};
+}
+// A quarter turn counter-clockwise: the left of travel along u.
+inline Point2 LeftNormal(Point2 u) { return Point2{-u.y, u.x}; }
+}  // namespace vec
+
 // Direction of b seen from a, in [0, 2pi); 0 for coincident points.
 double AngleOf(Point2 a, Point2 b);
 // An angle brought into [0, 2pi).

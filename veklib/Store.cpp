@@ -40,13 +40,21 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     if (it == d.elementSegment.end()) return nullptr;
     Segment* seg = FindSegment(it->second);
     if (!seg) return nullptr;
-    for (size_t i = 0; i < seg->elements.size(); ++i) {
-        if (seg->elements[i].id != id) continue;
-        if (owner) *owner = seg;
-        if (index) *index = i;
-        return &seg->elements[i];
+    auto hint = seg->positionHint.find(id);
+    if (hint == seg->positionHint.end() || hint->second >= seg->elements.size() ||
+        seg->elements[hint->second].id != id) {
+        // The chain changed since the hints were taken: one pass renews them all, so a walk along
+        // the chain costs one pass, not one per element.
+        seg->positionHint.clear();
+        seg->positionHint.reserve(seg->elements.size());
+        for (size_t i = 0; i < seg->elements.size(); ++i) seg->positionHint[seg->elements[i].id] = i;
+        hint = seg->positionHint.find(id);
+        if (hint == seg->positionHint.end()) return nullptr;
     }
-    return nullptr;
+    size_t i = hint->second;
+    if (owner) *owner = seg;
+    if (index) *index = i;
+    return &seg->elements[i];
 }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }

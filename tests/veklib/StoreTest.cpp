@@ -312,6 +312,15 @@ TEST_F(StoreTest, HolesBecomeCirclesAndTheirDataIsReleased) {
     req.holeCount = 4;  // more than a request can hold: refused whole
     EXPECT_EQ(VekHolCreateHole(0, &centre, &req), -1);
     EXPECT_EQ(vekbuild::AllSegments().size(), 2u);
+    EXPECT_EQ(VekHstOutstandingHoleData(), 0);
+    // A hole the host cannot make is refused after the request was taken: its data waits for release.
+    req.holeCount = 2;
+    holes[1].diameter = -1.0;
+    EXPECT_EQ(VekHolCreateHole(0, &centre, &req), -1);
+    EXPECT_EQ(vekbuild::AllSegments().size(), 2u);
+    EXPECT_EQ(VekHstOutstandingHoleData(), 1);
+    EXPECT_EQ(VekHolFreeHoleData(&req), 0);
+    EXPECT_EQ(VekHstOutstandingHoleData(), 0);
 }
 
 TEST_F(StoreTest, PointsAndOnChecks) {

@@ -1,0 +1,463 @@
+// The union of two closed outlines, built from the host's primitives: cut at the crossings, keep what
+// lies outside, walk round from the outside, weld.
+#include "geometry/Merge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/VekLib.h"
+#include "geometry/Extents.h"
+#include "geometry/Primitives.h"
+
+namespace {
+
+// Crossing points, duplicate pieces, the closing of the walk and the ends of inner pieces.
+constexpr double kPointTolerance = 1e-6;
+// The ends of outer pieces and of chains to weld: the host's pieces may end a little apart there.
+constexpr double kEndTolerance = 1e-5;
+
+const char kNoOuterPiece[] = "최대외곽과 겹치는 형상이 없습니다.";
+const char kWalkNotClosed[] = "결합조건을 만족할 수 없습니다.";
+const char kCannotWeld[] = "겹합을 시킬 수 없습니다.";
+
+using IdList = std::vector<int32_t>;
+
+bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
+
+void DeleteSegments(const IdList& ids) {
+    for (int32_t id : ids) VekSgmDeleteSegment(id);
+}
+
+void EraseId(IdList* ids, int32_t id) { ids->erase(std::remove(ids->begin(), ids->end(), id), ids->end()); }
+
+int32_t PlainCopy(int32_t segment) {
+    const Point2 origin{0.0, 0.0};
+    return VekSgmEditSegment(segment, &origin, &origin, 0.0, 1.0, 0);
+}
+
+// Every segment the merge makes or cuts, by the stage it has reached. On a failure, or should the host
+// run out of memory under a list, everything still listed here is deleted.
+struct MergeWork {
+    int32_t tag = 0;
+    int32_t copyA = -1, copyB = -1, rectangle = -1;
+    // The working copies' records, for the inside tests: two 88 KB lists, kept on the heap (as every
+    // figure list here) while the record routines the merge calls read lists of their own.
+    FigureListBuffer listA, listB;
+    IdList piecesA, piecesB, outer, inner, chain;
+
+    FigureRef Ref(int32_t id) const { return FigureRef{tag, id}; }
+    void DeleteHelpers() {
+        for (int32_t* id : {&copyA, &copyB, &rectangle}) {
+            if (*id != -1) VekSgmDeleteSegment(*id);
+            *id = -1;
+        }
+    }
+    void DeleteAll() {
+        DeleteHelpers();
+        for (IdList* list : {&piecesA, &piecesB, &outer, &inner, &chain}) {
+            DeleteSegments(*list);
+            list->clear();
+        }
+    }
+    bool Fail(const char* message) {
+        if (message) VekDlgMessageBox(message);
+        DeleteAll();
+        return false;
+    }
+};
+
+// ---- Reading pieces --------------------------------------------------------------------------------
+
+bool HeadRecord(int32_t segment, int32_t tag, ElementRecord* rec) {
+    int32_t head = VekSgmGetHeadElementId(segment);
+    return head != -1 && GetOwnRecord(FigureRef{tag, head}, rec);
+}
+
+// The middle of an element: of a line, halfway; of an arc, halfway along it. Other kinds have none.
+bool ElementMidpoint(const ElementRecord& rec, Point2* mid) {
+    if (rec.kind == kKindLine) {
+        Point2 s = LineStart(rec), e = LineEnd(rec);
+        *mid = Point2{(s.x + e.x) / 2.0, (s.y + e.y) / 2.0};
+        return true;
+    }
+    if (rec.kind == kKindArc) {
+        *mid = ArcMidPoint(rec);
+        return true;
+    }
+    return false;
+}
+
+bool PieceMidpoint(int32_t piece, int32_t tag, Point2* mid) {
+    ElementRecord rec{};
+    return HeadRecord(piece, tag, &rec) && ElementMidpoint(rec, mid);
+}
+
+// ---- Phase 1: figures that do not cross ------------------------------------------------------------
+
+// The larger by area survives, ties going to B. A copy of B is made before A goes, so that a refused
+// copy leaves A as it was.
+bool KeepLarger(FigureRef* a, int32_t b) {
+    FigureRef refB = RefWithId(*a, b);
+    if (VekAriClcArea(&refB) >= VekAriClcArea(a)) {
+        int32_t copy = PlainCopy(b);
+        if (copy == -1) return false;
+        VekSgmDeleteSegment(a->id);
+        a->id = copy;
+    } else {
+        VekSgmDeleteSegment(b);
+    }
+    return true;
+}
+
+// ---- Phases 2 to 4: copies, cutting, keeping what lies outside --------------------------------------
+
+// The working copies stand in for A and B in the inside tests and the bounds, since A and B themselves
+// are cut up next.
+bool MakeWorkingCopies(FigureRef a, int32_t b, int32_t layer, MergeWork* w) {
+    w->copyA = PlainCopy(a.id);
+    w->copyB = PlainCopy(b);
+    if (w->copyA == -1 || w->copyB == -1) return false;
+    VekSgmChangeLayer(w->copyA, layer);
+    return ReadFigureList(w->Ref(w->copyA), kFigureListCapacity, &w->listA) &&
+           ReadFigureList(w->Ref(w->copyB), kFigureListCapacity, &w->listB);
+}
+
+// Every piece, those split off included, is cut at every crossing point; the part after the point is
+// a new piece.
+void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], int32_t n, IdList* pieces) {
+    for (int32_t i = 1; i <= n; ++i) {
+        for (size_t j = 0; j < pieces->size(); ++j) {
+            FigureRef ref = w.Ref((*pieces)[j]);
+            int32_t ids[2] = {-1, -1};
+            if (VekFigDivide(&ref, &points[i], ids) == -1) continue;
+            if (ids[0] != -1) (*pieces)[j] = ids[0];
+            if (ids[1] != -1 && ids[1] != ids[0]) pieces->push_back(ids[1]);
+        }
+    }
+}
+
+// Deletes the pieces whose first element's middle lies inside the other figure, or on its outline when
+// `dropOnOutline`. Pieces without a middle stay.
+void DropCovered(const MergeWork& w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
+    for (size_t j = pieces->size(); j-- > 0;) {
+        Point2 mid{};
+        if (!PieceMidpoint((*pieces)[j], w.tag, &mid)) continue;
+        int32_t where = VekAriIochkPnt(other.records(), other.count, &mid);
+        if (where == 0 || (dropOnOutline && where == 2)) {
+            VekSgmDeleteSegment((*pieces)[j]);
+            pieces->erase(pieces->begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+}
+
+// One element each, running over the same stretch: lines with the same ends in either order; arcs of
+// the same circle with the same ends in the same direction, or exchanged ends in the other direction.
+// An arc with exchanged ends in the same direction is the rest of the circle, not the same stretch.
+bool SameStretch(const ElementRecord& a, const ElementRecord& b) {
+    const double t = kPointTolerance;
+    if (a.kind == kKindLine && b.kind == kKindLine) {
+        Point2 as = LineStart(a), ae = LineEnd(a), bs = LineStart(b), be = LineEnd(b);
+        return (Near(as, bs, t) && Near(ae, be, t)) || (Near(as, be, t) && Near(ae, bs, t));
+    }
+    if (a.kind != kKindArc || b.kind != kKindArc) return false;
+    if (!Near(ArcCentre(a), ArcCentre(b), t) || std::fabs(ArcRadius(a) - ArcRadius(b)) >= t) return false;
+    bool sameWay = ArcIsClockwise(a) == ArcIsClockwise(b);
+    Point2 as = ArcStart(a), ae = ArcEnd(a), bs = ArcStart(b), be = ArcEnd(b);
+    if (sameWay) return Near(as, bs, t) && Near(ae, be, t);
+    return Near(as, be, t) && Near(ae, bs, t);
+}
+
+bool SingleRecord(int32_t piece, int32_t tag, ElementRecord* rec) {
+    return VekSgmGetElementCount(piece) == 1 && HeadRecord(piece, tag, rec);
+}
+
+// Where the outlines run together and both pieces survived, B's copy of the stretch goes.
+void DropDuplicates(const MergeWork& w, const IdList& piecesA, IdList* piecesB) {
+    for (size_t i = piecesA.size(); i-- > 0;) {
+        ElementRecord a{};
+        if (!SingleRecord(piecesA[i], w.tag, &a)) continue;
+        for (size_t j = piecesB->size(); j-- > 0;) {
+            ElementRecord b{};
+            if (!SingleRecord((*piecesB)[j], w.tag, &b) || !SameStretch(a, b)) continue;
+            VekSgmDeleteSegment((*piecesB)[j]);
+            piecesB->erase(piecesB->begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+}
+
+// ---- Phase 5: the bounding rectangle ----------------------------------------------------------------
+
+// A rectangle on the bounds, built last element first, each inserted before the previous, so that it
+// runs clockwise from the top-left corner.
+int32_t BuildRectangle(const Bounds& b) {
+    int32_t seg = VekSgmCreateSegment(0, 0);
+    if (seg == -1) return -1;
+    const Point2 topLeft{b.xMin, b.yMax}, topRight{b.xMax, b.yMax};
+    const Point2 bottomRight{b.xMax, b.yMin}, bottomLeft{b.xMin, b.yMin};
+    ElementRecord left = MakeLineRecord(bottomLeft, topLeft);
+    int32_t element = VekFigCreateFigure(seg, &left);
+    const ElementRecord before[3] = {MakeLineRecord(bottomRight, bottomLeft), MakeLineRecord(topRight, bottomRight),
+                                     MakeLineRecord(topLeft, topRight)};
+    for (const ElementRecord& rec : before)
+        if (element != -1) element = VekFigInsertFigure(element, &rec);
+    if (element == -1) {
+        VekSgmDeleteSegment(seg);
+        return -1;
+    }
+    return seg;
+}
+
+// Sorts the pieces into those touching the rectangle (outer) and the rest (inner); the first piece
+// with the most touching points starts the walk. False when none touches.
+bool SortPieces(MergeWork* w) {
+    Point2 points[kCrossingSlots];
+    int32_t best = 0, start = -1;
+    IdList candidates = w->piecesA;
+    candidates.insert(candidates.end(), w->piecesB.begin(), w->piecesB.end());
+    for (int32_t piece : candidates) {
+        int32_t c = CountCrossings(w->Ref(piece), w->rectangle, points);
+        (c >= 1 ? w->outer : w->inner).push_back(piece);
+        if (c > best) {  // strictly more: the first of equal counts keeps the start
+            best = c;
+            start = piece;
+        }
+    }
+    // Listed twice for a moment is harmless: deleting a segment that is gone already does nothing.
+    w->piecesA.clear();
+    w->piecesB.clear();
+    if (start == -1) return false;
+    w->chain.push_back(start);
+    EraseId(&w->outer, start);
+    return true;
+}
+
+// ---- Phase 6: the walk --------------------------------------------------------------------------------
+
+// Appends to the chain the piece of `pool` that goes on from the chain's end: one whose head or, once
+// reversed, whose tail meets it. Of several, the one whose first element's middle lies farthest from
+// the bounds' centre z; a piece without a middle ranks after every piece with one. Ties go to the first
+// found, searching from the pool's end. A piece met at its tail is reversed even if another is taken.
+bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
+    Point2 end = SegmentTailPoint(w->chain.back(), w->tag);
+    int32_t taken = -1;
+    double farthest = -2.0;
+    for (size_t j = pool->size(); j-- > 0;) {
+        int32_t piece = (*pool)[j];
+        if (!Near(SegmentHeadPoint(piece, w->tag), end, tol)) {
+            if (!Near(SegmentTailPoint(piece, w->tag), end, tol)) continue;
+            VekFigReverse(piece);
+        }
+        Point2 mid{};
+        double d = PieceMidpoint(piece, w->tag, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
+        if (d > farthest) {
+            farthest = d;
+            taken = piece;
+        }
+    }
+    if (taken == -1) return false;
+    w->chain.push_back(taken);
+    EraseId(pool, taken);
+    return true;
+}
+
+// Walks from the start piece until a piece ends where the start began; outer pieces first, inner ones
+// only where no outer piece goes on. False when the walk stops unclosed.
+bool Walk(MergeWork* w, Point2 z) {
+    const Point2 start = SegmentHeadPoint(w->chain.front(), w->tag);
+    for (;;) {
+        if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, kPointTolerance, z)) return false;
+        if (Near(SegmentTailPoint(w->chain.back(), w->tag), start, kPointTolerance)) return true;
+    }
+}
+
+// ---- Phase 7: welding -----------------------------------------------------------------------------------
+
+bool Weld(MergeWork* w) {
+    for (size_t l = 1; l < w->chain.size(); ++l) {
+        int32_t r = VekFigConcat(w->chain[0], w->chain[l]);
+        if (r == -1) r = JoinChains(w->Ref(w->chain[0]), w->Ref(w->chain[l]));
+        if (r == -1) return false;
+        w->chain[0] = r;
+    }
+    return true;
+}
+
+bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points)[kCrossingSlots], int32_t n,
+                   MergeWork* w) {
+    if (!MakeWorkingCopies(*a, b, layer, w)) return w->Fail(nullptr);  // nothing cut yet: A and B stay
+    w->piecesA.push_back(a->id);
+    w->piecesB.push_back(b);
+    CutAtCrossings(*w, points, n, &w->piecesA);
+    CutAtCrossings(*w, points, n, &w->piecesB);
+
+    DropCovered(*w, w->listB, true, &w->piecesA);
+    DropCovered(*w, w->listA, false, &w->piecesB);
+    DropDuplicates(*w, w->piecesA, &w->piecesB);
+
+    Bounds bounds = kEmptyBounds;
+    FigureBounds(w->Ref(w->copyA), &bounds, true);
+    FigureBounds(w->Ref(w->copyB), &bounds, true);
+    const Point2 z = BoundsCentre(bounds);
+    w->rectangle = BuildRectangle(bounds);
+    if (w->rectangle == -1 || !SortPieces(w)) return w->Fail(kNoOuterPiece);
+    w->DeleteHelpers();
+
+    bool closed = Walk(w, z);
+    DeleteSegments(w->outer);
+    DeleteSegments(w->inner);
+    w->outer.clear();
+    w->inner.clear();
+    if (!closed) return w->Fail(kWalkNotClosed);
+    if (!Weld(w)) return w->Fail(kCannotWeld);
+
+    VekFigSetClosed(w->chain[0], 1);
+    a->id = w->chain[0];
+    w->chain.clear();
+    return true;
+}
+
+// ---- JoinChains ---------------------------------------------------------------------------------------
+
+struct ChainEnd {
+    bool head;
+    Point2 point;
+};
+
+// The touching element's record, at the chain's head or tail.
+bool EndRecord(FigureRef chain, bool head, int32_t* element, ElementRecord* rec) {
+    *element = head ? VekSgmGetHeadElementId(chain.id) : VekSgmGetTailElementId(chain.id);
+    return *element != -1 && GetOwnRecord(RefWithId(chain, *element), rec);
+}
+
+// Where the two touching elements meet, lines infinite and arcs whole circles; -1 for other kinds.
+int32_t IntersectWhole(const ElementRecord& a, const ElementRecord& b, CrossPoint (&pts)[kMaxElementCrossings]) {
+    bool lineA = a.kind == kKindLine, lineB = b.kind == kKindLine;
+    bool arcA = a.kind == kKindArc, arcB = b.kind == kKindArc;
+    if (lineA && lineB) return VekAriItsLinLin(0, &a, &b, pts);
+    if (lineA && arcB) return VekAriItsLinArc(0, &a, &b, pts);
+    if (arcA && lineB) return VekAriItsLinArc(0, &b, &a, pts);
+    if (arcA && arcB) return VekAriItsArcArc(0, &a, &b, pts);
+    return -1;
+}
+
+void MoveEnd(ElementRecord* rec, bool start, Point2 p) {
+    if (rec->kind == kKindLine)
+        start ? SetLineStart(rec, p) : SetLineEnd(rec, p);
+    else
+        start ? SetArcStart(rec, p) : SetArcEnd(rec, p);  // centre, radius and direction stay
+}
+
+int32_t CollectCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
+    FigureRef refB = RefWithId(a, b);
+    // B is read whole (up to 1000 records, not 100): a crossing on an element past the hundredth is as
+    // much a crossing as any other, and a merged contour easily has more than a hundred elements.
+    FigureListBuffer listB;
+    if (!ReadFigureList(refB, kFigureListCapacity, &listB)) return -1;
+    CrossPoint* answered = nullptr;
+    int32_t k = VekAriItsSgmSgm(1, &a, &refB, &answered);
+    if (k < 0 || (k > 0 && !answered)) return -1;
+    // The host's array lasts only until its next call: take the points first.
+    std::vector<Point2> found;
+    for (int32_t i = 0; i < k; ++i) found.push_back(Point2{answered[i].x, answered[i].y});
+    int32_t kept = 0;
+    for (const Point2& p : found) {
+        if (VekAriIochkPnt3(listB.records(), listB.count, &p, kPointTolerance) != 2) continue;
+        bool known = false;
+        for (int32_t s = 1; s <= kept && !known; ++s) known = Near(list[s], p, kPointTolerance);
+        if (known) continue;
+        if (kept == kCrossingRoom) return kCrossingSlots;  // more than the list holds
+        list[++kept] = p;
+    }
+    return kept;
+}
+
+}  // namespace
+
+int32_t CountCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
+    try {
+        return CollectCrossings(a, b, list);
+    } catch (...) {
+        return -1;  // no memory to hold the host's points
+    }
+}
+
+bool MergeOutline(FigureRef* a, int32_t b, int32_t layer) {
+    if (!a) return false;
+    Point2 points[kCrossingSlots];
+    int32_t n = CountCrossings(*a, b, points);
+    if (n < 0) return false;
+    if (n <= 1) return KeepLarger(a, b);
+    if (n > kCrossingRoom) {
+        // Cut at only some of the crossings, the pieces would straddle the other figure: refuse before
+        // cutting anything.
+        VekDlgMessageBox(kWalkNotClosed);
+        return false;
+    }
+    MergeWork w;
+    w.tag = a->tag;
+    try {
+        return MergeCrossing(a, b, layer, points, n, &w);
+    } catch (...) {
+        w.DeleteAll();  // no memory for a list: nothing the merge made may stay behind
+        return false;
+    }
+}
+
+int32_t JoinChains(FigureRef a, FigureRef b) {
+    int32_t r = VekFigConcat(a.id, b.id);
+    if (r != -1) return r;
+    const ChainEnd endsA[2] = {{true, SegmentHeadPoint(a.id, a.tag)}, {false, SegmentTailPoint(a.id, a.tag)}};
+    const ChainEnd endsB[2] = {{true, SegmentHeadPoint(b.id, b.tag)}, {false, SegmentTailPoint(b.id, b.tag)}};
+    const ChainEnd *matchA = nullptr, *matchB = nullptr;
+    for (const ChainEnd& ea : endsA)
+        for (const ChainEnd& eb : endsB)
+            if (!matchA && Near(ea.point, eb.point, kEndTolerance)) {
+                matchA = &ea;
+                matchB = &eb;
+            }
+    if (!matchA) return -1;
+
+    int32_t elementA = -1, elementB = -1;
+    ElementRecord recA{}, recB{};
+    if (!EndRecord(a, matchA->head, &elementA, &recA) || !EndRecord(b, matchB->head, &elementB, &recB)) return -1;
+    CrossPoint pts[kMaxElementCrossings];
+    int32_t k = std::min(IntersectWhole(recA, recB, pts), static_cast<int32_t>(kMaxElementCrossings));
+    if (k <= 0) return -1;  // no point to move the ends to
+
+    Point2 meet{};
+    double nearest = 1e9;
+    for (int32_t i = 0; i < k; ++i) {
+        Point2 p{pts[i].x, pts[i].y};
+        double d = VekAriLen2Pnts(&p, &matchA->point);
+        if (d < nearest) {
+            nearest = d;
+            meet = p;
+        }
+    }
+    MoveEnd(&recA, matchA->head, meet);
+    MoveEnd(&recB, matchB->head, meet);
+    FigureRef refA = RefWithId(a, elementA), refB = RefWithId(b, elementB);
+    VekFigAmendFigure(&refA, &recA);
+    VekFigAmendFigure(&refB, &recB);
+    return VekFigConcat(a.id, b.id);
+}
+
+Point2 SegmentHeadPoint(int32_t segment, int32_t tag) {
+    ElementRecord rec{};
+    if (!HeadRecord(segment, tag, &rec)) return Point2{0.0, 0.0};
+    if (rec.kind == kKindLine) return LineStart(rec);
+    if (rec.kind == kKindArc) return ArcStart(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}
+
+Point2 SegmentTailPoint(int32_t segment, int32_t tag) {
+    ElementRecord rec{};
+    int32_t tail = VekSgmGetTailElementId(segment);
+    if (tail == -1 || !GetOwnRecord(FigureRef{tag, tail}, &rec)) return Point2{0.0, 0.0};
+    if (rec.kind == kKindLine) return LineEnd(rec);
+    if (rec.kind == kKindArc) return ArcEnd(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}

@@ -1,0 +1,307 @@
+// Geometric primitives over the host's records and the walks along a figure's elements.
+#include "geometry/Primitives.h"
+
+#include <new>
+
+#include "frame/VekLib.h"
+
+using geometry::kEpsilon;
+using geometry::kPi;
+
+namespace {
+
+bool Near(double a, double b) { return std::fabs(a - b) < kEpsilon; }
+bool SamePoint(Point2 a, Point2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+Point2 OnCircle(Point2 centre, double radius, double angle) {
+    return Point2{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+double IntoFullTurn(double angle) {
+    if (angle < 0.0) return angle + 2.0 * kPi;
+    if (angle > 2.0 * kPi) return angle - 2.0 * kPi;
+    return angle;
+}
+
+// The host keeps an arc whose ends coincide as a full turn, never as an empty arc.
+bool IsFullTurn(const ElementRecord& arc) { return SamePoint(ArcStart(arc), ArcEnd(arc)); }
+
+// The angle of an arc's middle, not reduced into [0, 2pi). The two branches per direction split on
+// whether the sweep crosses the angle 0.
+double ArcMidAngle(const ElementRecord& arc) {
+    Point2 centre = ArcCentre(arc), start = ArcStart(arc), end = ArcEnd(arc);
+    double s = VekAriAngRad2Pnts(&centre, &start);
+    double e = VekAriAngRad2Pnts(&centre, &end);
+    if (IsFullTurn(arc)) return s + kPi;
+    if (ArcIsClockwise(arc)) return s > e ? e + (s - e) / 2.0 : e + (2.0 * kPi - (e - s)) / 2.0;
+    return s > e ? s + (2.0 * kPi - (s - e)) / 2.0 : s + (e - s) / 2.0;
+}
+
+// One step along the chain; on a closed figure, stepping off an end lands on the other end.
+bool StepWrapped(int32_t element, int32_t segment, int32_t (*step)(int32_t), int32_t (*otherEnd)(int32_t),
+                 int32_t* out) {
+    if (VekSgmGetElementCount(segment) < 2) return false;
+    int32_t n = step(element);
+    if (n == -1 && VekFigIsClosed(segment)) n = otherEnd(segment);
+    if (n == -1) return false;
+    *out = n;
+    return true;
+}
+
+bool ReadElement(FigureRef element, ElementRecord* record) { return VekFigGetFigure(&element, record) != -1; }
+
+// The end point of the element before a chamfer and the start point of the one after it: the ends that
+// reach the sharp vertex. Lines and arcs only.
+bool NeighbourEnd(const ElementRecord& r, Point2* p) {
+    if (r.kind == kKindLine)
+        *p = LineEnd(r);
+    else if (r.kind == kKindArc)
+        *p = ArcEnd(r);
+    else
+        return false;
+    return true;
+}
+bool NeighbourStart(const ElementRecord& r, Point2* p) {
+    if (r.kind == kKindLine)
+        *p = LineStart(r);
+    else if (r.kind == kKindArc)
+        *p = ArcStart(r);
+    else
+        return false;
+    return true;
+}
+
+// A chamfer's own record and the two points where its neighbours meet the sharp vertex.
+struct ChamferContext {
+    ElementRecord chamfer;
+    Point2 prevEnd;
+    Point2 nextStart;
+};
+
+bool ReadChamferContext(FigureRef ref, ChamferContext* ctx) {
+    if (!ReadElement(ref, &ctx->chamfer) || ctx->chamfer.kind != kKindChamfer) return false;
+    int32_t seg = VekElmGetSegment(ref.id);
+    if (seg == -1) return false;
+    int32_t prev = -1, next = -1;
+    ElementRecord rec{};
+    if (!PrevElementWrapped(ref.id, seg, &prev)) return false;
+    if (!ReadElement(RefWithId(ref, prev), &rec) || !NeighbourEnd(rec, &ctx->prevEnd)) return false;
+    if (!NextElementWrapped(ref.id, seg, &next)) return false;
+    return ReadElement(RefWithId(ref, next), &rec) && NeighbourStart(rec, &ctx->nextStart);
+}
+
+bool LineMatches(const ElementRecord& a, const ElementRecord& k) {
+    if (k.kind != kKindLine && k.kind != kKindChamfer) return false;
+    Point2 as = LineStart(a), ae = LineEnd(a);
+    return Near(DirectionAngle(as, ae), DirectionAngle(as, LineEnd(k))) &&
+           Near(DirectionAngle(ae, as), DirectionAngle(ae, LineStart(k)));
+}
+
+bool ArcMatches(const ElementRecord& a, const ElementRecord& k) {
+    if (k.kind != kKindArc && k.kind != kKindCorner) return false;
+    return SamePoint(ArcCentre(a), ArcCentre(k)) && SamePoint(ArcStart(a), ArcStart(k)) &&
+           SamePoint(ArcEnd(a), ArcEnd(k)) && Near(ArcRadius(a), ArcRadius(k));
+}
+
+bool FurtherMatches(const ElementRecord& a, const ElementRecord& k) {
+    if (k.kind != kKindFurther) return false;
+    for (int i = 0; i < static_cast<int>(record_offset::kFurtherCount); ++i)
+        if (!Near(FurtherValue(a, i), FurtherValue(k, i))) return false;
+    return true;
+}
+
+enum class Neighbour { kOwn, kPrev, kNext };
+
+// The record of an element, or of its neighbour in the list taken as a cycle.
+bool GetListRecord(FigureRef element, Neighbour which, ElementRecord* record) {
+    int32_t seg = VekElmGetSegment(element.id);
+    if (seg == -1) return false;
+    FigureListBuffer buf;
+    if (!ReadFigureList(RefWithId(element, seg), kFigureListCapacity, &buf) || buf.count <= 0) return false;
+    int32_t n = buf.count, own = -1;
+    if (n == VekSgmGetElementCount(seg)) {
+        own = VekElmGetElementOrder(element.id) - 1;
+    } else {
+        ElementRecord key{};
+        if (!ReadElement(element, &key)) return false;
+        own = FindRecordIndex(buf.records(), n, key);
+    }
+    if (own < 0 || own >= n) return false;
+    int32_t index = own;
+    if (which == Neighbour::kPrev) index = own == 0 ? n - 1 : own - 1;
+    if (which == Neighbour::kNext) index = own == n - 1 ? 0 : own + 1;
+    *record = buf.records()[index];
+    return true;
+}
+
+// One element's view for a cleaning pass: its wrapped neighbours and the three list records.
+struct Neighbourhood {
+    int32_t next = -1;
+    int32_t prev = -1;  // -1 on an open figure's head: no spike can be cut there
+    ElementRecord own{}, nextRec{}, prevRec{};
+};
+
+bool ReadNeighbourhood(FigureRef figure, int32_t element, Neighbourhood* h) {
+    // An open figure's tail has nothing after it to join with: skip it rather than join the head.
+    if (!NextElementWrapped(element, figure.id, &h->next)) return false;
+    if (!PrevElementWrapped(element, figure.id, &h->prev)) h->prev = -1;
+    FigureRef ref = RefWithId(figure, element);
+    return GetOwnRecord(ref, &h->own) && GetNextRecord(ref, &h->nextRec) && GetPrevRecord(ref, &h->prevRec);
+}
+
+// Lengthens the element to end where its next ended, drops the next and closes the figure again.
+void AbsorbNext(FigureRef figure, int32_t element, const Neighbourhood& h, ElementRecord merged) {
+    VekElmDeleteElement(h.next);
+    FigureRef ref = RefWithId(figure, element);
+    VekFigAmendFigure(&ref, &merged);
+    VekFigSetClosed(figure.id, 1);
+}
+
+bool JoinLines(FigureRef figure, int32_t element, const Neighbourhood& h) {
+    const ElementRecord &own = h.own, &next = h.nextRec;
+    if (own.kind != kKindLine || next.kind != kKindLine) return false;
+    // The angles are compared as numbers: 1e-7 and 2pi - 1e-7 are not one direction here.
+    if (!Near(DirectionAngle(LineStart(own), LineEnd(own)), DirectionAngle(LineStart(next), LineEnd(next))))
+        return false;
+    ElementRecord merged = own;
+    SetLineEnd(&merged, LineEnd(next));
+    AbsorbNext(figure, element, h, merged);
+    return true;
+}
+
+bool JoinArcs(FigureRef figure, int32_t element, const Neighbourhood& h) {
+    const ElementRecord &own = h.own, &next = h.nextRec;
+    if (own.kind != kKindArc || next.kind != kKindArc) return false;
+    if (!SamePoint(ArcCentre(own), ArcCentre(next)) || !Near(ArcRadius(own), ArcRadius(next))) return false;
+    // Joined, an arc ending where the first one starts would read as a full turn: a circle drawn as two
+    // arcs stays two arcs.
+    if (SamePoint(ArcStart(own), ArcEnd(next))) return false;
+    ElementRecord merged = own;
+    SetArcEnd(&merged, ArcEnd(next));
+    AbsorbNext(figure, element, h, merged);
+    return true;
+}
+
+bool IsSpike(const Neighbourhood& h) {
+    const ElementRecord &p = h.prevRec, &o = h.own, &n = h.nextRec;
+    if (p.kind == kKindLine && o.kind == kKindLine && n.kind == kKindLine)
+        return SamePoint(LineStart(p), LineStart(n)) && SamePoint(LineEnd(p), LineEnd(n));
+    if (p.kind == kKindArc && o.kind == kKindArc && n.kind == kKindArc)
+        return SamePoint(ArcCentre(p), ArcCentre(n)) && SamePoint(ArcStart(p), ArcStart(n)) &&
+               SamePoint(ArcEnd(p), ArcEnd(n));
+    return false;
+}
+
+// The element and its next run back over the previous one: both go and the chain runs on from the
+// previous. With two elements the previous and the next are one element, and nothing is cut.
+bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
+    if (h.prev == -1 || h.prev == h.next || !IsSpike(h)) return false;
+    VekElmDeleteElement(element);
+    VekElmDeleteElement(h.next);
+    VekFigSetClosed(figure.id, 1);
+    return true;
+}
+
+// One pass from the head; true when it changed the figure (the ids and orders are then stale).
+bool NormalizePass(FigureRef figure) {
+    for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
+        Neighbourhood h;
+        if (!ReadNeighbourhood(figure, e, &h)) continue;
+        if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out) {
+    if (capacity <= 0 || capacity > kFigureListCapacity) return false;
+    if (!out->list) out->list.reset(new (std::nothrow) FigureList);
+    if (!out->list) return false;
+    out->count = VekFigGetFigure2(&segment, out->list->records, capacity);
+    return out->count != -1;
+}
+
+double DirectionAngle(Point2 p, Point2 q) {
+    if (p.x == q.x) {
+        if (p.y == q.y) return 0.0;
+        return p.y > q.y ? 3.0 * kPi / 2.0 : kPi / 2.0;
+    }
+    double a = std::atan((q.y - p.y) / (q.x - p.x));
+    if (p.x > q.x)
+        a += kPi;
+    else if (a < 0.0)
+        a += 2.0 * kPi;
+    return a;
+}
+
+Point2 ArcMidPoint(const ElementRecord& arc) { return OnCircle(ArcCentre(arc), ArcRadius(arc), ArcMidAngle(arc)); }
+
+double ArcMidDirection(const ElementRecord& arc) {
+    Point2 centre = ArcCentre(arc), start = ArcStart(arc), end = ArcEnd(arc);
+    double r = ArcRadius(arc);
+    if (IsFullTurn(arc)) return IntoFullTurn(ArcMidAngle(arc));
+    Point2 m{(start.x + end.x) / 2.0, (start.y + end.y) / 2.0};
+    if (SamePoint(m, centre)) {
+        // A half circle: the chord is a diameter, the middle lies a quarter turn either way from the start.
+        double d = DirectionAngle(centre, start);
+        Point2 p1 = OnCircle(centre, r, d + kPi / 2.0), p2 = OnCircle(centre, r, d - kPi / 2.0);
+        return VekAriOnchkArc(&arc, &p1) == 2 ? DirectionAngle(centre, p1) : DirectionAngle(centre, p2);
+    }
+    double d = DirectionAngle(centre, m);
+    Point2 p1 = OnCircle(centre, r, d), p2 = OnCircle(centre, r, d + kPi);
+    if (VekAriOnchkArc(&arc, &p1) == 2) return DirectionAngle(centre, p1);
+    if (VekAriOnchkArc(&arc, &p2) == 2) return DirectionAngle(centre, p2);
+    return IntoFullTurn(ArcMidAngle(arc));
+}
+
+bool ChamferLeg(FigureRef chamfer, double* leg) {
+    ChamferContext ctx;
+    if (!ReadChamferContext(chamfer, &ctx)) return false;
+    Point2 s = LineStart(ctx.chamfer), e = LineEnd(ctx.chamfer);
+    double d1 = VekAriLen2Pnts(&ctx.prevEnd, &s);
+    double d2 = VekAriLen2Pnts(&ctx.nextStart, &e);
+    if (!Near(d1, d2)) return false;  // an unequal chamfer has no single size
+    *leg = d1;
+    return true;
+}
+
+bool ChamferVertex(FigureRef chamfer, Point2* vertex) {
+    ChamferContext ctx;
+    if (!ReadChamferContext(chamfer, &ctx) || !SamePoint(ctx.prevEnd, ctx.nextStart)) return false;
+    *vertex = ctx.prevEnd;
+    return true;
+}
+
+bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next) {
+    return StepWrapped(element, segment, VekElmGetNextElementId, VekSgmGetHeadElementId, next);
+}
+
+bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
+    return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
+}
+
+int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key) {
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementRecord& a = list[i];
+        if (a.kind == kKindLine && LineMatches(a, key)) return i;
+        if (a.kind == kKindArc && ArcMatches(a, key)) return i;
+        if (a.kind == kKindFurther && FurtherMatches(a, key)) return i;
+    }
+    return -1;
+}
+
+bool GetOwnRecord(FigureRef element, ElementRecord* record) { return GetListRecord(element, Neighbour::kOwn, record); }
+bool GetPrevRecord(FigureRef element, ElementRecord* record) {
+    return GetListRecord(element, Neighbour::kPrev, record);
+}
+bool GetNextRecord(FigureRef element, ElementRecord* record) {
+    return GetListRecord(element, Neighbour::kNext, record);
+}
+
+// Every change removes at least one element, so the passes end.
+bool NormalizeFigure(FigureRef figure) {
+    while (NormalizePass(figure)) {
+    }
+    return true;
+}

@@ -1,0 +1,80 @@
+// Geometric primitives over the host's records and the walks along a figure's elements.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "geometry/Records.h"
+
+namespace geometry {
+// Equality of coordinates, lengths and angles: |a - b| < kEpsilon (1 / 10^6).
+constexpr double kEpsilon = 1.0 / 1000000.0;
+// pi, the value of 4 atan(1) in double (the nearest double to pi), as a constant expression so that
+// no static initialiser elsewhere can read it before it is set.
+constexpr double kPi = 3.141592653589793238462643383279502884;
+}  // namespace geometry
+
+// A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
+// stack, and since every call owns its own buffer, routines that read lists may call each other (the
+// merge holds two lists while the record routines read their own) without sharing one.
+struct FigureListBuffer {
+    std::unique_ptr<FigureList> list;
+    int32_t count = -1;
+    const ElementRecord* records() const { return list->records; }
+};
+// Reads the figure's records (VekFigGetFigure2, at most `capacity`, itself at most 1000); false when no
+// buffer can be had or the host answers -1. A figure of more records than the capacity is read in part.
+bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out);
+
+// Direction from p to q in [0, 2pi), counter-clockwise from the positive x axis. Exact comparisons:
+// p == q gives 0; equal x gives pi/2 upward and 3pi/2 downward. A direction less than half a unit in the
+// last place of 2pi below the axis rounds to 2pi itself, the nearest double; it is kept there rather
+// than moved to 0, so that it still compares as nearly equal to the directions just below the axis.
+double DirectionAngle(Point2 p, Point2 q);
+
+// The middle of an arc (kind 3 or 7): the point of its circle halfway along its sweep, in its
+// direction (1 clockwise, otherwise counter-clockwise). An arc whose start and end coincide (within
+// 1e-6) is a full turn, whose middle lies opposite its start.
+Point2 ArcMidPoint(const ElementRecord& arc);
+// The direction in [0, 2pi) from an arc's centre to its middle. The middle lies on the perpendicular
+// bisector of the chord; the host's on-arc test decides on which side of the centre (for a half circle,
+// on which side of the diameter). A full turn answers the direction opposite its start.
+double ArcMidDirection(const ElementRecord& arc);
+
+// A chamfer's leg length, relying on its neighbours reaching the sharp vertex: the distance from the
+// previous element's end to the chamfer's start, when it equals (within 1e-6) the distance from the
+// chamfer's end to the next element's start. False for an unequal chamfer, an element that is not a
+// chamfer, a neighbour that is missing or neither a line nor an arc.
+bool ChamferLeg(FigureRef chamfer, double* leg);
+// The sharp vertex behind a chamfer: the previous element's end when it coincides (within 1e-6) with
+// the next element's start; false otherwise, and in the cases ChamferLeg answers false for.
+bool ChamferVertex(FigureRef chamfer, Point2* vertex);
+
+// Neighbours along a segment's chain. A closed figure wraps (the tail's next is the head, the head's
+// previous the tail); an open one does not. False for a segment of fewer than two elements and where
+// there is no neighbour.
+bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next);
+bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev);
+
+// The index of the first list record that `key` matches, -1 for none. A list line matches a line or
+// chamfer key whose end lies on the ray from the list line's start through its end and whose start lies
+// on the ray from its end back through its start (direction angles within 1e-6); a list arc matches an
+// arc or corner key of the same centre, start, end and radius (within 1e-6, direction not compared); a
+// kind-5 list record matches a kind-5 key whose eight doubles are all within 1e-6. Other list kinds
+// never match.
+int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key);
+
+// The list record of an element of a figure, and the records before and after it, taking the list as a
+// cycle whether or not the figure is closed. The element maps to its record by order when the list
+// holds one record per element, by geometry (FindRecordIndex) otherwise. False when the host cannot
+// answer or no record matches.
+bool GetOwnRecord(FigureRef element, ElementRecord* record);
+bool GetPrevRecord(FigureRef element, ElementRecord* record);
+bool GetNextRecord(FigureRef element, ElementRecord* record);
+
+// Cleans up a closed figure in place: two following lines of one direction become one line, two
+// following arcs of one circle become one arc (unless that would make a full turn), and a spike (an
+// element with its next running back over the previous one) is removed; the segment is marked closed
+// after every change. Elements whose records cannot be read are passed over. Always true.
+bool NormalizeFigure(FigureRef figure);

@@ -1,0 +1,73 @@
+// Inside tests on record lists: on the outline within a tolerance, else by the winding of the outline.
+#include "veklib/Inside.h"
+
+#include <cmath>
+#include <vector>
+
+#include "veklib/Geom.h"
+#include "veklib/Measure.h"
+
+namespace vek {
+
+namespace {
+
+bool OnElement(const ElementRecord& r, Point2 p, double tol) {
+    if (r.kind == kKindLine) return PointOnLine(r, p, tol);
+    return PointOnArc(r, p, tol);
+}
+
+using vec::Cross;
+using vec::Dot;
+using vec::Sub;
+
+// Angle the straight stretch a -> b subtends at p, in (-pi, pi]; p is not on the stretch.
+double ChordAngle(Point2 p, Point2 a, Point2 b) {
+    Point2 u = Sub(a, p), v = Sub(b, p);
+    return std::atan2(Cross(u, v), Dot(u, v));
+}
+
+// Angle an arc subtends at p, p not on the arc. The arc and its chord back from end to start bound a
+// circular segment, a loop that runs round its inside once in the arc's sense; so the arc subtends the
+// chord's angle, plus a full turn in the arc's sense when p lies in that segment. Which side of the
+// chord p lies on is read from the very cross product that signs the chord's angle, so the two agree
+// for points on or next to the chord.
+double ArcAngle(const ElementRecord& arc, Point2 p) {
+    double sense = ArcIsClockwise(arc) ? -1.0 : 1.0;
+    bool inDisk = Dist(p, ArcCentre(arc)) < ArcRadius(arc);
+    if (IsFullTurn(arc)) return inDisk ? sense * kTwoPi : 0.0;
+    Point2 s = ArcStart(arc), e = ArcEnd(arc);
+    Point2 u = Sub(s, p), v = Sub(e, p);
+    double side = Cross(u, v);
+    if (side == 0.0 && inDisk) return sense * kPi;  // on the chord, between its ends
+    Point2 m = ArcPointAt(arc, 0.5);
+    double midSide = Cross(Sub(s, m), Sub(e, m));
+    double angle = std::atan2(side, Dot(u, v));
+    if (inDisk && (side > 0.0) == (midSide > 0.0)) angle += sense * kTwoPi;
+    return angle;
+}
+
+double SubtendedAngle(const ElementRecord& r, Point2 p) {
+    switch (r.kind) {
+        case kKindLine:
+            return ChordAngle(p, LineStart(r), LineEnd(r));
+        case kKindCircle:
+            return Dist(p, CircleCentre(r)) < CircleRadius(r) ? kTwoPi : 0.0;
+        default:
+            return ArcAngle(r, p);
+    }
+}
+
+}  // namespace
+
+int LocatePoint(const ElementRecord* list, int count, Point2 p, double tolerance) {
+    std::vector<ElementRecord> loops = ClosedLoops(list, count > 0 ? static_cast<size_t>(count) : 0);
+    if (loops.empty()) return kPlaceOutside;
+    for (const ElementRecord& r : loops)
+        if (OnElement(r, p, tolerance)) return kPlaceOnOutline;
+    double total = 0.0;
+    for (const ElementRecord& r : loops) total += SubtendedAngle(r, p);
+    long long turns = std::llround(total / kTwoPi);
+    return turns % 2 != 0 ? kPlaceInside : kPlaceOutside;
+}
+
+}  // namespace vek

@@ -1,0 +1,405 @@
+// Where two elements meet, and where two outlines meet: the host kernel's intersection routines.
+#include "veklib/Intersect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "veklib/Geom.h"
+
+namespace vek {
+
+namespace {
+
+constexpr double kTol = kMeetTolerance;
+// Below this sine of their angle two lines count as parallel: their crossing would be lost in rounding.
+constexpr double kParallelSine = 1e-10;
+
+// An element as the intersection routines read it: a point, a line or a circle (whole or an arc).
+struct Shape {
+    enum Type { kPoint, kLine, kCircle } type = kPoint;
+    Point2 a{}, b{};                     // point: a; line: start a, end b
+    Point2 c{};                          // circle: centre
+    double r = 0.0;                      // circle: radius
+    bool whole = false;                  // circle: a full turn, no ends
+    const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
+};
+
+using vec::Add;
+using vec::Cross;
+using vec::Dot;
+using vec::Sub;
+
+// Plain square roots instead of hypot: drawing coordinates never come near the overflow hypot guards
+// against, and with hypot the outline intersections spent half their time in it (measured).
+double Length(Point2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Distance(Point2 p, Point2 q) { return Length(Sub(p, q)); }
+// The unit vector of a vector that is not zero.
+Point2 Unit(Point2 v) {
+    double len = Length(v);
+    return Point2{v.x / len, v.y / len};
+}
+
+double ToSegment(Point2 p, Point2 a, Point2 b) {
+    Point2 d = Sub(b, a);
+    double len2 = Dot(d, d);
+    double t = len2 > 0.0 ? std::clamp(Dot(Sub(p, a), d) / len2, 0.0, 1.0) : 0.0;
+    return Distance(p, Add(a, d, t));
+}
+
+bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool ReadShape(const ElementRecord& rec, Shape* s) {
+    s->rec = &rec;
+    switch (rec.kind) {
+        case kKindLine:
+        case kKindChamfer:
+            s->a = LineStart(rec);
+            s->b = LineEnd(rec);
+            if (!Finite(s->a) || !Finite(s->b)) return false;
+            s->type = Distance(s->a, s->b) < kTol ? Shape::kPoint : Shape::kLine;
+            return true;
+        case kKindArc:
+        case kKindCorner:
+        case kKindCircle: {
+            bool circle = rec.kind == kKindCircle;
+            s->c = circle ? CircleCentre(rec) : ArcCentre(rec);
+            s->r = circle ? CircleRadius(rec) : ArcRadius(rec);
+            if (!Finite(s->c) || !std::isfinite(s->r) || !(s->r > 0.0)) return false;
+            if (!circle && (!Finite(ArcStart(rec)) || !Finite(ArcEnd(rec)))) return false;
+            s->whole = IsFullTurn(rec);
+            s->type = s->r < kTol ? Shape::kPoint : Shape::kCircle;
+            if (s->type == Shape::kPoint) s->a = s->c;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
+    Point2 u = Unit(Sub(b, a));
+    return std::fabs(Cross(u, Sub(p, a)));
+}
+
+// Whether p lies on the shape within the tolerance: bounded as drawn, or infinite and whole.
+bool OnShape(const Shape& s, Point2 p, bool bounded) {
+    switch (s.type) {
+        case Shape::kPoint:
+            return Distance(p, s.a) < kTol;
+        case Shape::kLine:
+            return bounded ? ToSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+        case Shape::kCircle:
+            if (!bounded || s.whole || s.rec->kind == kKindCircle) return std::fabs(Distance(p, s.c) - s.r) < kTol;
+            return PointOnArc(*s.rec, p, kTol);
+    }
+    return false;
+}
+
+// Up to six candidate points before de-duplication and the cut to kMaxElementCrossings.
+struct Candidates {
+    Point2 p[8];
+    int n = 0;
+    void Push(Point2 q) {
+        if (n < 8) p[n++] = q;
+    }
+};
+
+// Crossings of two lines taken infinite; parallel lines give none.
+void CrossLines(const Shape& l, const Shape& m, Candidates* out) {
+    Point2 d = Sub(l.b, l.a), e = Sub(m.b, m.a);
+    double cross = Cross(d, e);
+    if (std::fabs(cross) < kParallelSine * Length(d) * Length(e)) return;
+    double t = Cross(Sub(m.a, l.a), e) / cross;
+    out->Push(Add(l.a, d, t));
+}
+
+// Bounded lines are collinear when the shorter one's ends lie within the tolerance of the longer's line.
+bool Collinear(const Shape& l, const Shape& m) {
+    const Shape& longer = Distance(l.a, l.b) >= Distance(m.a, m.b) ? l : m;
+    const Shape& shorter = &longer == &l ? m : l;
+    return DistanceToInfiniteLine(shorter.a, longer.a, longer.b) < kTol &&
+           DistanceToInfiniteLine(shorter.b, longer.a, longer.b) < kTol;
+}
+
+// A line and a circle: two points, one at a tangency (the foot of the perpendicular from the centre
+// when the distance is within the tolerance of the radius), or none.
+void CrossLineCircle(const Shape& l, const Shape& c, Candidates* out) {
+    Point2 u = Unit(Sub(l.b, l.a));
+    Point2 ac = Sub(c.c, l.a);
+    Point2 foot = Add(l.a, u, Dot(ac, u));
+    double h = std::fabs(Cross(u, ac));
+    if (std::fabs(h - c.r) < kTol) {
+        out->Push(foot);
+        return;
+    }
+    if (h > c.r) return;
+    double w = std::sqrt((c.r - h) * (c.r + h));
+    out->Push(Add(foot, u, -w));
+    out->Push(Add(foot, u, w));
+}
+
+enum class CirclePair { kApart, kMeet, kSame };
+
+// Two circles: their crossings, or their one touching point halfway between them when the gap is
+// within the tolerance; kSame for one circle (concentric, equal radii).
+CirclePair CrossCircles(const Shape& p, const Shape& q, Candidates* out) {
+    Point2 v = Sub(q.c, p.c);
+    double d = Length(v);
+    if (d < kTol) return std::fabs(p.r - q.r) < kTol ? CirclePair::kSame : CirclePair::kApart;
+    Point2 u{v.x / d, v.y / d};
+    double outerGap = d - (p.r + q.r);
+    if (std::fabs(outerGap) < kTol) {
+        out->Push(Add(p.c, u, p.r + outerGap / 2.0));
+        return CirclePair::kMeet;
+    }
+    if (outerGap > 0.0) return CirclePair::kApart;
+    double innerGap = d - std::fabs(p.r - q.r);
+    if (std::fabs(innerGap) < kTol) {
+        double side = p.r >= q.r ? 1.0 : -1.0;  // the touching point lies beyond the smaller circle
+        Point2 onP = Add(p.c, u, side * p.r), onQ = Add(q.c, u, side * q.r);
+        out->Push(vec::Mid(onP, onQ));
+        return CirclePair::kMeet;
+    }
+    if (innerGap < 0.0) return CirclePair::kApart;
+    double a = (d * d + p.r * p.r - q.r * q.r) / (2.0 * d);
+    double h = std::sqrt(std::max(0.0, p.r * p.r - a * a));
+    Point2 n = vec::LeftNormal(u);
+    Point2 m = Add(p.c, u, a);
+    out->Push(Add(m, n, h));
+    out->Push(Add(m, n, -h));
+    return CirclePair::kMeet;
+}
+
+// The ends of a shape that the bounded rules test against the other element. A full turn's start is
+// an end too: a cut there falls on the element's own vertex.
+int Ends(const Shape& s, Point2 ends[2]) {
+    if (s.type == Shape::kPoint) return 0;  // a point is tested as a whole
+    if (s.type == Shape::kLine) {
+        ends[0] = s.a;
+        ends[1] = s.b;
+        return 2;
+    }
+    if (s.rec->kind == kKindCircle) return 0;
+    ends[0] = ArcStart(*s.rec);
+    if (s.whole) return 1;
+    ends[1] = ArcEnd(*s.rec);
+    return 2;
+}
+
+// Position of a point along a shape from its start, for ordering the answer.
+double AlongShape(const Shape& s, Point2 p) {
+    switch (s.type) {
+        case Shape::kPoint:
+            return 0.0;
+        case Shape::kLine:
+            return Dot(Sub(p, s.a), Sub(s.b, s.a));
+        case Shape::kCircle:
+            if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
+            if (Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
+            double start = AngleOf(s.c, ArcStart(*s.rec));
+            double at = AngleOf(s.c, p);
+            return ArcIsClockwise(*s.rec) ? NormalizeAngle(start - at) : NormalizeAngle(at - start);
+    }
+    return 0.0;
+}
+
+// Crossings of the shapes taken infinite and whole (the bounded rules filter them afterwards).
+// Answers false when no single points describe the contact (parallel or collinear lines, one circle).
+bool RawCrossings(const Shape& a, const Shape& b, bool bounded, Candidates* out) {
+    if (a.type == Shape::kPoint || b.type == Shape::kPoint) {
+        const Shape& pt = a.type == Shape::kPoint ? a : b;
+        const Shape& other = &pt == &a ? b : a;
+        if (OnShape(other, pt.a, bounded)) out->Push(pt.a);
+        return true;
+    }
+    if (a.type == Shape::kLine && b.type == Shape::kLine) {
+        if (bounded && Collinear(a, b)) return false;
+        CrossLines(a, b, out);
+        return true;
+    }
+    if (a.type == Shape::kLine) {
+        CrossLineCircle(a, b, out);
+        return true;
+    }
+    if (b.type == Shape::kLine) {
+        CrossLineCircle(b, a, out);
+        return true;
+    }
+    return CrossCircles(a, b, out) != CirclePair::kSame;
+}
+
+}  // namespace
+
+namespace {
+
+int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings]) {
+    Candidates raw;
+    bool single = RawCrossings(a, b, bounded, &raw);
+    Candidates kept;
+    if (bounded) {
+        // Ends first, so that a crossing at an element's end answers the end's own coordinates.
+        Point2 ends[2];
+        for (int i = 0, n = Ends(a, ends); i < n; ++i)
+            if (OnShape(b, ends[i], true)) kept.Push(ends[i]);
+        for (int i = 0, n = Ends(b, ends); i < n; ++i)
+            if (OnShape(a, ends[i], true)) kept.Push(ends[i]);
+        if (single)
+            for (int i = 0; i < raw.n; ++i)
+                if (OnShape(a, raw.p[i], true) && OnShape(b, raw.p[i], true)) kept.Push(raw.p[i]);
+    } else {
+        kept = raw;
+    }
+    // One answer per point.
+    Candidates unique;
+    for (int i = 0; i < kept.n; ++i) {
+        bool seen = false;
+        for (int j = 0; j < unique.n && !seen; ++j) seen = Near(kept.p[i], unique.p[j], kTol);
+        if (!seen) unique.Push(kept.p[i]);
+    }
+    std::stable_sort(unique.p, unique.p + unique.n,
+                     [&](Point2 p, Point2 q) { return AlongShape(a, p) < AlongShape(a, q); });
+    int n = std::min(unique.n, kMaxElementCrossings);
+    std::copy(unique.p, unique.p + n, out);
+    return n;
+}
+
+}  // namespace
+
+int IntersectElements(const ElementRecord& ra, const ElementRecord& rb, bool bounded,
+                      Point2 out[kMaxElementCrossings]) {
+    Shape a, b;
+    if (!ReadShape(ra, &a) || !ReadShape(rb, &b)) return -1;
+    return IntersectShapes(a, b, bounded, out);
+}
+
+namespace {
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+void Widen(Box* b, Point2 p) {
+    b->x0 = std::min(b->x0, p.x);
+    b->y0 = std::min(b->y0, p.y);
+    b->x1 = std::max(b->x1, p.x);
+    b->y1 = std::max(b->y1, p.y);
+}
+
+// The element's extent grown by the tolerance.
+Box ShapeBox(const Shape& s) {
+    Box box{s.a.x, s.a.y, s.a.x, s.a.y};
+    if (s.type == Shape::kLine) {
+        Widen(&box, s.b);
+    } else if (s.type == Shape::kCircle && (s.whole || s.rec->kind == kKindCircle)) {
+        box = Box{s.c.x - s.r, s.c.y - s.r, s.c.x + s.r, s.c.y + s.r};
+    } else if (s.type == Shape::kCircle) {
+        Point2 st = ArcStart(*s.rec);
+        box = Box{st.x, st.y, st.x, st.y};
+        Widen(&box, ArcEnd(*s.rec));
+        const Point2 axis[4] = {{s.c.x + s.r, s.c.y}, {s.c.x, s.c.y + s.r}, {s.c.x - s.r, s.c.y}, {s.c.x, s.c.y - s.r}};
+        for (int k = 0; k < 4; ++k)
+            if (AngleOnArc(*s.rec, k * kPi / 2.0)) Widen(&box, axis[k]);
+    }
+    box.x0 -= kTol;
+    box.y0 -= kTol;
+    box.x1 += kTol;
+    box.y1 += kTol;
+    return box;
+}
+
+struct Found {
+    size_t element;  // index in a
+    double along;    // position along that element
+    Point2 p;
+};
+
+// Points answered once: a grid of cells of the tolerance's size, so that a point is compared with the
+// few points near it only.
+class PointSet {
+public:
+    bool InsertIfNew(Point2 p) {
+        int64_t cx = Cell(p.x), cy = Cell(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = cells_.find(Key(cx + dx, cy + dy));
+                if (it == cells_.end()) continue;
+                for (Point2 q : it->second)
+                    if (Near(p, q, kTol)) return false;
+            }
+        cells_[Key(cx, cy)].push_back(p);
+        return true;
+    }
+
+private:
+    static int64_t Cell(double v) {
+        double c = std::floor(v / kTol);
+        return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));  // far out, cells merely grow crowded
+    }
+    static uint64_t Key(int64_t x, int64_t y) {
+        return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
+    }
+    std::unordered_map<uint64_t, std::vector<Point2>> cells_;
+};
+
+}  // namespace
+
+std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const std::vector<ElementRecord>& b) {
+    struct Item {
+        Shape s;
+        Box box;
+        size_t index;
+        bool ofA;
+    };
+    std::vector<Item> items;
+    items.reserve(a.size() + b.size());
+    for (size_t side = 0; side < 2; ++side) {
+        const std::vector<ElementRecord>& list = side == 0 ? a : b;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Item it;
+            if (!ReadShape(list[i], &it.s)) continue;
+            it.box = ShapeBox(it.s);
+            it.index = i;
+            it.ofA = side == 0;
+            items.push_back(it);
+        }
+    }
+    // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
+    // An element leaves the other side's active list once the sweep has passed its extent.
+    std::vector<const Item*> order;
+    order.reserve(items.size());
+    for (const Item& it : items) order.push_back(&it);
+    std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
+    std::vector<const Item*> activeA, activeB;
+    std::vector<Found> found;
+    Point2 pts[kMaxElementCrossings];
+    for (const Item* it : order) {
+        std::vector<const Item*>& others = it->ofA ? activeB : activeA;
+        for (size_t k = 0; k < others.size();) {
+            const Item* other = others[k];
+            if (other->box.x1 < it->box.x0) {
+                others[k] = others.back();
+                others.pop_back();
+                continue;
+            }
+            ++k;
+            if (other->box.y1 < it->box.y0 || other->box.y0 > it->box.y1) continue;
+            const Item& ia = it->ofA ? *it : *other;
+            const Item& ib = it->ofA ? *other : *it;
+            int n = IntersectShapes(ia.s, ib.s, true, pts);
+            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, AlongShape(ia.s, pts[m]), pts[m]});
+        }
+        (it->ofA ? activeA : activeB).push_back(it);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
+        return p.element != q.element ? p.element < q.element : p.along < q.along;
+    });
+    std::vector<Point2> out;
+    PointSet seen;
+    for (const Found& f : found)
+        if (seen.InsertIfNew(f.p)) out.push_back(f.p);
+    return out;
+}
+
+}  // namespace vek
