@@ -201,12 +201,12 @@ Rect DialogUnitsToPixels(int x, int y, int cx, int cy) {
     return Rect{left, top, left + ScaleRounded(cx, kBaseUnitX, 4), top + ScaleRounded(cy, kBaseUnitY, 8)};
 }
 
+// A bordered control of a dialog gets a two-pixel client edge (the dialog manager turns WS_BORDER into
+// it, as measured under Wine); a sunken static a one-pixel static edge.
 int Control::BorderWidth() const {
     if (!source) return 0;
-    if (source->exStyle & kWsExClientEdge) return 2;
-    // An edit's border is drawn as a client edge; a sunken static gets a static edge.
-    if (source->kind == ControlKind::kEdit && (source->style & kWsBorder)) return 2;
-    if ((source->exStyle & kWsExStaticEdge) || (source->style & kWsBorder)) return 1;
+    if ((source->exStyle & kWsExClientEdge) || (source->style & kWsBorder)) return 2;
+    if ((source->exStyle & kWsExStaticEdge)) return 1;
     if (source->className == "Static" && (source->style & kSsSunken)) return 1;
     return 0;
 }

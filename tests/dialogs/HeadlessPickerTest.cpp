@@ -189,8 +189,8 @@ TEST_F(Pickers, TheLineTypePickerShowsEveryImageAtItsRealSize) {
             platform::Bitmap want = platform::Bitmap::FromModule(kLineTypeBitmapFirst + i);
             ASSERT_NE(c->image, nullptr);
             EXPECT_EQ(headless::PixelsOf(c->image)->pixels, headless::PixelsOf(want)->pixels) << i;
-            EXPECT_EQ(c->rect.Width(), 62 + 2);  // the image and the one-pixel border
-            EXPECT_EQ(c->rect.Height(), 23 + 2);
+            EXPECT_EQ(c->rect.Width(), 62 + 4);  // the image in the two-pixel edge of a bordered control
+            EXPECT_EQ(c->rect.Height(), 23 + 4);
         }
         std::vector<Op> ops = Paint(d);
         ASSERT_EQ(ops.size(), 2u);

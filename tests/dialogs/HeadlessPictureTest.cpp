@@ -63,8 +63,8 @@ TEST_F(Pictures, EachDialogIsDrawnWithItsSwatchesFramesAndImages) {
         auto p = Draw(d, "TrelmorDlg");
         EXPECT_EQ(CentreOf(*p, d, 12011), platform::MakeColour(60, 255, 80));
         platform::Rect image = d.ControlWindowRect(12012);
-        EXPECT_EQ(p->At(image.left + 1 + 30, image.top + 1 + 11), platform::MakeColour(255, 255, 255));
-        EXPECT_EQ(p->At(image.left + 1 + 30, image.top + 1 + 5), platform::MakeColour(0, 0, 0));
+        EXPECT_EQ(p->At(image.left + 2 + 30, image.top + 2 + 11), platform::MakeColour(255, 255, 255));
+        EXPECT_EQ(p->At(image.left + 2 + 30, image.top + 2 + 5), platform::MakeColour(0, 0, 0));
         headless::Click(d, 12011);
         headless::Click(d, 12012);
         headless::Click(d, platform::kIdCancel);
@@ -79,8 +79,8 @@ TEST_F(Pictures, EachDialogIsDrawnWithItsSwatchesFramesAndImages) {
     headless::QueueUserSession([&](CDialog& d) {
         auto p = Draw(d, "VkStLTypeDlg");
         platform::Rect dots = d.ControlWindowRect(17078);  // LINETYPE02: 3 on, 2 off from column 2
-        EXPECT_EQ(p->At(dots.left + 1 + 2, dots.top + 1 + 12), platform::MakeColour(255, 255, 255));
-        EXPECT_EQ(p->At(dots.left + 1 + 5, dots.top + 1 + 12), platform::MakeColour(0, 0, 0));
+        EXPECT_EQ(p->At(dots.left + 2 + 2, dots.top + 2 + 12), platform::MakeColour(255, 255, 255));
+        EXPECT_EQ(p->At(dots.left + 2 + 5, dots.top + 2 + 12), platform::MakeColour(0, 0, 0));
         headless::Click(d, platform::kIdCancel);
     });
     EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);

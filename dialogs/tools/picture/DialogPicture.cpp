@@ -157,11 +157,10 @@ void DrawEdit(cairo_t* cr, const Control& c, const Rect& r) {
 void DrawStatic(cairo_t* cr, platform::CDialog& dialog, const Control& c, const Rect& r) {
     int border = c.BorderWidth();
     Rect client{0, 0, r.Width() - 2 * border, r.Height() - 2 * border};
-    if (border > 0) {
-        if (c.source->style & platform::headless::kWsBorder)
-            Outline(cr, r, kText);
-        else
-            SunkenEdge(cr, r);
+    if (border == 1) SunkenEdge(cr, r);
+    if (border == 2) {
+        SunkenEdge(cr, r);
+        Outline(cr, Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, MakeColour(105, 105, 105));
     }
     if (const platform::headless::BitmapPixels* p = platform::headless::PixelsOf(c.image)) {
         DrawImage(cr, *p, r.left + border, r.top + border);
