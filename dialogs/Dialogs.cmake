@@ -1,6 +1,7 @@
-# The dialogs' resources: the line-type images generated from settings/LineTypeRuns.h by our own tool,
-# and, for the headless back end, the resource script and the images built into the module as data.
-# Included by cmake/Plugin.cmake before the plug-in's targets are made.
+# The dialogs' build: the line-type images, the resources of the headless module, the picture tool.
+#
+# The images are generated from settings/LineTypeRuns.h by our own tool; for the headless back end the
+# resource script and the images are built into the module as data.
 
 set(TRELMOR_DIALOG_SCRIPT ${CMAKE_SOURCE_DIR}/dialogs/Trelmor.rc)
 set(TRELMOR_DIALOG_GENERATED ${CMAKE_BINARY_DIR}/dialogs)

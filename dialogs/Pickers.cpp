@@ -59,11 +59,11 @@ void SwatchPicker::SelectName(const std::string& name) {
 int SwatchPicker::PreTranslateMessage(const platform::Message& msg) {
     if (msg.message == platform::kMsgKeyDown) {
         if (msg.wParam == platform::kKeyEnter || msg.wParam == platform::kKeySpace) {
-            OnOK();
+            AcceptDialog();
             return 1;
         }
         if (msg.wParam == platform::kKeyEscape) {
-            OnCancel();
+            CancelDialog();
             return 1;
         }
     }
@@ -74,7 +74,7 @@ void SwatchPicker::OnSwatchClicked(int id) { SelectName(NameOfSwatch(id)); }
 
 void SwatchPicker::OnSwatchDoubleClicked(int id) {
     SelectName(NameOfSwatch(id));
-    OnOK();
+    AcceptDialog();
 }
 
 // The background isn't erased, so the previous selection's red frame goes only by being painted over in
@@ -105,11 +105,11 @@ std::string VkStColorDlg::NameOfSwatch(int id) const {
     return std::string();
 }
 
-const platform::MessageMap<platform::CDialog>* VkStColorDlg::GetMessageMap() const {
+const platform::MessageMap<platform::CDialog>* VkStColorDlg::HandlerMap() const {
     return SwatchMessageMap<VkStColorDlg>(kColourSwatchIds);
 }
 
-void VkStColorDlg::DoDataExchange(platform::DataExchange& dx) {
+void VkStColorDlg::ExchangeData(platform::DataExchange& dx) {
     for (int i = 0; i < kColourSwatchCount; ++i) platform::ExchangeControl(dx, kColourSwatchIds[i], mSwatches[i]);
 }
 
@@ -133,7 +133,7 @@ std::string VkStLTypeDlg::NameOfSwatch(int id) const {
     return std::string();
 }
 
-const platform::MessageMap<platform::CDialog>* VkStLTypeDlg::GetMessageMap() const {
+const platform::MessageMap<platform::CDialog>* VkStLTypeDlg::HandlerMap() const {
     return SwatchMessageMap<VkStLTypeDlg>(kLineTypeSwatchIds);
 }
 

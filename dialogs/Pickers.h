@@ -1,5 +1,4 @@
-// The colour and line-type pickers: small modal dialogs of swatches in which one row's colour or line
-// type is chosen by its value name.
+// The colour and line-type pickers: small modal dialogs of swatches that choose one row's value name.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +48,8 @@ public:
     static int ColorNameToId(const std::string& name);
 
 protected:
-    const platform::MessageMap<platform::CDialog>* GetMessageMap() const override;
-    void DoDataExchange(platform::DataExchange& dx) override;
+    const platform::MessageMap<platform::CDialog>* HandlerMap() const override;
+    void ExchangeData(platform::DataExchange& dx) override;
     int OnInitDialog() override;
     std::string NameOfSwatch(int id) const override;
 
@@ -68,7 +67,7 @@ public:
     static int LineTypeNameToId(const std::string& name);
 
 protected:
-    const platform::MessageMap<platform::CDialog>* GetMessageMap() const override;
+    const platform::MessageMap<platform::CDialog>* HandlerMap() const override;
     int OnInitDialog() override;
     std::string NameOfSwatch(int id) const override;
 };

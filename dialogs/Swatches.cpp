@@ -21,7 +21,7 @@ platform::Colour SwatchColourOf(const std::string& name) {
 
 StaticMainColor::~StaticMainColor() = default;
 
-const platform::MessageMap<platform::CStatic>* StaticMainColor::GetMessageMap() const {
+const platform::MessageMap<platform::CStatic>* StaticMainColor::HandlerMap() const {
     static const platform::MessageMap<platform::CStatic> map{
         nullptr, 0, platform::PaintHandler<platform::CStatic>(&StaticMainColor::OnPaint)};
     return &map;
@@ -31,7 +31,7 @@ void StaticMainColor::OnPaint(platform::PaintContext& dc) { dc.FillSolid(dc.Clie
 
 StaticBkColor::~StaticBkColor() = default;
 
-const platform::MessageMap<platform::CStatic>* StaticBkColor::GetMessageMap() const {
+const platform::MessageMap<platform::CStatic>* StaticBkColor::HandlerMap() const {
     static const platform::MessageMap<platform::CStatic> map{
         nullptr, 0, platform::PaintHandler<platform::CStatic>(&StaticBkColor::OnPaint)};
     return &map;

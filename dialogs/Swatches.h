@@ -1,5 +1,4 @@
-// The colour swatches: a main-dialog row's swatch painting the colour its value name names, and a colour
-// picker swatch painting the fixed colour of its control id.
+// The colour swatches of the main dialog's rows and of the colour picker.
 #pragma once
 
 #include <string>
@@ -15,7 +14,7 @@ public:
     std::string mColorName = "MAINCOLOR01";
 
 protected:
-    const platform::MessageMap<platform::CStatic>* GetMessageMap() const override;
+    const platform::MessageMap<platform::CStatic>* HandlerMap() const override;
 
 private:
     void OnPaint(platform::PaintContext& dc);
@@ -28,7 +27,7 @@ public:
     ~StaticBkColor() override;
 
 protected:
-    const platform::MessageMap<platform::CStatic>* GetMessageMap() const override;
+    const platform::MessageMap<platform::CStatic>* HandlerMap() const override;
 
 private:
     void OnPaint(platform::PaintContext& dc);

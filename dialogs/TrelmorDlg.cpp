@@ -1,5 +1,4 @@
-// The main settings dialog: the fields and their controls, opening from the registry, the enable groups,
-// the colour and line-type picks, the master-file buttons and saving.
+// The main settings dialog: fields and controls, opening, enable groups, picks, master files, saving.
 #include "dialogs/TrelmorDlg.h"
 
 #include <array>
@@ -155,52 +154,13 @@ struct DialogRow {
 };
 
 // In row order: the slot of a row in this table is the slot of its colour swatch.
+// clang-format off
 constexpr DialogRow kRows[kDialogRowCount] = {
-    {1,
-     &TrelmorDlg::mIsCheck1,
-     {12002, 12004, 12005, 12035, 12006, 12039},
-     6,
-     12011,
-     12012,
-     &TrelmorDlg::mLType1,
-     0,
-     0},
-    {2,
-     &TrelmorDlg::mIsCheck2,
-     {12008, 12009, 12013, 12036, 12014, 12040},
-     6,
-     12015,
-     12017,
-     &TrelmorDlg::mLType2,
-     0,
-     0},
-    {3,
-     &TrelmorDlg::mIsCheck3,
-     {12019, 12021, 12022, 12037, 12023, 12041},
-     6,
-     12024,
-     12025,
-     &TrelmorDlg::mLType3,
-     0,
-     0},
-    {4,
-     &TrelmorDlg::mIsCheck4,
-     {12027, 12028, 12029, 12038, 12030, 12042},
-     6,
-     12031,
-     12032,
-     &TrelmorDlg::mLType4,
-     0,
-     0},
-    {5,
-     &TrelmorDlg::mIsCheck5,
-     {12094, 12095, 12096, 12100, 12097, 12101},
-     6,
-     12098,
-     12099,
-     &TrelmorDlg::mLType5,
-     0,
-     0},
+    {1, &TrelmorDlg::mIsCheck1, {12002, 12004, 12005, 12035, 12006, 12039}, 6, 12011, 12012, &TrelmorDlg::mLType1, 0, 0},
+    {2, &TrelmorDlg::mIsCheck2, {12008, 12009, 12013, 12036, 12014, 12040}, 6, 12015, 12017, &TrelmorDlg::mLType2, 0, 0},
+    {3, &TrelmorDlg::mIsCheck3, {12019, 12021, 12022, 12037, 12023, 12041}, 6, 12024, 12025, &TrelmorDlg::mLType3, 0, 0},
+    {4, &TrelmorDlg::mIsCheck4, {12027, 12028, 12029, 12038, 12030, 12042}, 6, 12031, 12032, &TrelmorDlg::mLType4, 0, 0},
+    {5, &TrelmorDlg::mIsCheck5, {12094, 12095, 12096, 12100, 12097, 12101}, 6, 12098, 12099, &TrelmorDlg::mLType5, 0, 0},
     {11, &TrelmorDlg::mIsCheck11, {12034, 12043, 12056, 12059}, 4, 12044, 12045, &TrelmorDlg::mLType11, 0, 0},
     {12, &TrelmorDlg::mIsCheck12, {12047, 12048, 12057, 12060}, 4, 12049, 12050, &TrelmorDlg::mLType12, 0, 0},
     {13, &TrelmorDlg::mIsCheck13, {12052, 12053, 12058, 12061}, 4, 12054, 12055, &TrelmorDlg::mLType13, 0, 0},
@@ -209,6 +169,7 @@ constexpr DialogRow kRows[kDialogRowCount] = {
     {22, &TrelmorDlg::mIsCheck22, {12071, 12072, 12073, 12074}, 4, 12076, 12077, &TrelmorDlg::mLType22, 2, 12078},
     {23, &TrelmorDlg::mIsCheck23, {12079, 12080, 12081, 12082}, 4, 12083, 12084, &TrelmorDlg::mLType23, 3, 12085},
 };
+// clang-format on
 
 // The target-layer edit and its two labels follow mIsLayer.
 constexpr int kLayerGroup[] = {12020, 12016, 12003};
@@ -268,7 +229,7 @@ TrelmorDlg::TrelmorDlg() : CDialog(kTemplateId, nullptr), mSubKeyName(kRegistryS
 
 TrelmorDlg::~TrelmorDlg() = default;
 
-const platform::MessageMap<platform::CDialog>* TrelmorDlg::GetMessageMap() const {
+const platform::MessageMap<platform::CDialog>* TrelmorDlg::HandlerMap() const {
     using platform::OnClicked;
     static const platform::MessageEntry<platform::CDialog> entries[] = {
         OnClicked(12000, &TrelmorDlg::OnEnableBox),
@@ -339,7 +300,7 @@ const platform::MessageMap<platform::CDialog>* TrelmorDlg::GetMessageMap() const
     return &map;
 }
 
-void TrelmorDlg::DoDataExchange(platform::DataExchange& dx) {
+void TrelmorDlg::ExchangeData(platform::DataExchange& dx) {
     for (const FieldBinding& b : kBindings) {
         if (b.kind == FieldKind::kFlag) platform::ExchangeCheck(dx, b.controlId, this->*b.flag);
         if (b.kind == FieldKind::kText) platform::ExchangeText(dx, b.controlId, this->*b.text);

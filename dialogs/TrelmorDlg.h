@@ -1,5 +1,4 @@
-// The main settings dialog: every setting of the plug-in, read afresh from the registry when it opens and
-// written back by SaveToRegistry after OK.
+// The main settings dialog: every setting, read from the registry at opening and saved after OK.
 #pragma once
 
 #include <cstdint>
@@ -128,8 +127,8 @@ public:
     std::string mLType21, mLType22, mLType23;
 
 protected:
-    const platform::MessageMap<platform::CDialog>* GetMessageMap() const override;
-    void DoDataExchange(platform::DataExchange& dx) override;
+    const platform::MessageMap<platform::CDialog>* HandlerMap() const override;
+    void ExchangeData(platform::DataExchange& dx) override;
     // Loads the registry, shows every row's line-type image, greys the disabled groups; answers 0 (the
     // dialog manager does not set the focus).
     int OnInitDialog() override;

@@ -1,5 +1,4 @@
-// The dialog framework's parts that are the same on every back end: message maps, data exchange, the
-// base OK, Cancel and key handling, the application object.
+// The dialog framework's parts common to every back end: message maps, data exchange, OK and Cancel.
 #include "platform/Dialog.h"
 
 namespace platform {
@@ -64,30 +63,30 @@ CDialog::CDialog(int templateId, CDialog* parent) : mTemplateId(templateId), mPa
 
 CDialog::~CDialog() = default;
 
-bool CDialog::UpdateData(bool saving) {
+bool CDialog::TransferData(bool saving) {
     DataExchange dx{*this, saving};
-    DoDataExchange(dx);
+    ExchangeData(dx);
     return true;
 }
 
-void CDialog::DoDataExchange(DataExchange&) {}
+void CDialog::ExchangeData(DataExchange&) {}
 
 int CDialog::OnInitDialog() {
-    UpdateData(false);
+    TransferData(false);
     return 1;
 }
 
-void CDialog::OnOK() {
-    UpdateData(true);
+void CDialog::AcceptDialog() {
+    TransferData(true);
     EndDialog(kIdOk);
 }
 
-void CDialog::OnCancel() { EndDialog(kIdCancel); }
+void CDialog::CancelDialog() { EndDialog(kIdCancel); }
 
 int CDialog::PreTranslateMessage(const Message&) { return 0; }
 
 bool CDialog::HandleCommand(int id, Notification code) {
-    if (const MessageMap<CDialog>* map = GetMessageMap()) {
+    if (const MessageMap<CDialog>* map = HandlerMap()) {
         for (size_t i = 0; i < map->count; ++i) {
             const MessageEntry<CDialog>& e = map->entries[i];
             if (e.controlId != id || e.code != code) continue;
@@ -97,23 +96,23 @@ bool CDialog::HandleCommand(int id, Notification code) {
     }
     if (code != Notification::kClicked) return false;
     if (id == kIdOk) {
-        OnOK();
+        AcceptDialog();
         return true;
     }
     if (id == kIdCancel) {
-        OnCancel();
+        CancelDialog();
         return true;
     }
     return false;
 }
 
 bool CDialog::PaintsItself() const {
-    const MessageMap<CDialog>* map = GetMessageMap();
+    const MessageMap<CDialog>* map = HandlerMap();
     return map && map->paint;
 }
 
 void CDialog::HandlePaint(PaintContext& dc) {
-    const MessageMap<CDialog>* map = GetMessageMap();
+    const MessageMap<CDialog>* map = HandlerMap();
     if (map && map->paint) (this->*map->paint)(dc);
 }
 
@@ -134,12 +133,12 @@ void CStatic::Detach() {
 }
 
 bool CStatic::PaintsItself() const {
-    const MessageMap<CStatic>* map = GetMessageMap();
+    const MessageMap<CStatic>* map = HandlerMap();
     return map && map->paint;
 }
 
 void CStatic::HandlePaint(PaintContext& dc) {
-    const MessageMap<CStatic>* map = GetMessageMap();
+    const MessageMap<CStatic>* map = HandlerMap();
     if (map && map->paint) (this->*map->paint)(dc);
 }
 

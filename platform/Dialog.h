@@ -1,6 +1,8 @@
-// The least dialog framework the settings dialogs need: the application object, modal dialogs built from
-// the module's own resource templates, data exchange, notifications by control id, painting, key
-// pre-translation, self-painting static controls and bitmaps from the module's resources.
+// The least dialog framework the settings dialogs need; no system header is seen through it.
+//
+// The application object, modal dialogs built from the module's own resource templates, data exchange,
+// notifications by control id, painting, key pre-translation, self-painting static controls and bitmaps
+// from the module's resources.
 //
 // One back end per system (platform/win32/Dialog.cpp on the Win32 API, platform/portable/Dialog.cpp
 // headless); this header names nothing of either. Resources always come from the module that holds this
@@ -172,7 +174,7 @@ public:
     int DoModal();
     void EndDialog(int result);
     // Runs the data exchange in one direction; true (nothing is validated).
-    bool UpdateData(bool saving);
+    bool TransferData(bool saving);
 
     // The controls of the open dialog by id. Each does nothing, or answers empty, when the dialog is not
     // open or has no such control.
@@ -205,15 +207,15 @@ public:
     int HandlePreTranslate(const Message& msg) { return PreTranslateMessage(msg); }
 
 protected:
-    virtual const MessageMap<CDialog>* GetMessageMap() const { return nullptr; }
-    virtual void DoDataExchange(DataExchange& dx);
+    virtual const MessageMap<CDialog>* HandlerMap() const { return nullptr; }
+    virtual void ExchangeData(DataExchange& dx);
     // The base shows the fields in the controls (attaching statics) and answers 1: the dialog manager
     // sets the default focus.
     virtual int OnInitDialog();
     // The base copies the controls into the fields and ends the dialog with kIdOk.
-    virtual void OnOK();
+    virtual void AcceptDialog();
     // The base ends the dialog with kIdCancel.
-    virtual void OnCancel();
+    virtual void CancelDialog();
     // 1 when the dialog consumed the message before the dialog manager saw it; the base consumes none.
     virtual int PreTranslateMessage(const Message& msg);
 
@@ -243,7 +245,7 @@ public:
     void HandlePaint(PaintContext& dc);
 
 protected:
-    virtual const MessageMap<CStatic>* GetMessageMap() const { return nullptr; }
+    virtual const MessageMap<CStatic>* HandlerMap() const { return nullptr; }
 
 private:
     // Back-end halves of attaching; the other members are the framework's own.

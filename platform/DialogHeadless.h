@@ -1,5 +1,7 @@
-// The headless dialog back end as tests and pictures see it: the module's resource script parsed into
-// templates, the live controls of an open dialog, a user's actions on them and a recording paint context.
+// The headless dialog back end as tests and pictures see it: templates, live controls, a user's actions.
+//
+// The module's resource script parsed into templates, the live controls of an open dialog, a user's
+// actions on them and a recording paint context.
 //
 // A dialog is shown by DoModal only when a user session is queued: the session runs once the dialog is
 // initialised and acts on it as a user would; a dialog it leaves open is closed as by its close box

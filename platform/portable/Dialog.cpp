@@ -1,5 +1,4 @@
-// The headless dialog back end: dialogs as plain objects built from the module's resource script, shown
-// to queued user sessions instead of a screen.
+// The headless dialog back end: dialogs built from the module's resource script, shown to user sessions.
 #include <deque>
 #include <string>
 #include <utility>

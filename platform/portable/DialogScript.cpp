@@ -1,5 +1,4 @@
-// Reading the module's resource script: the dialog templates and bitmap statements the headless back end
-// builds its dialogs from, the same text that windres compiles on Windows.
+// Reading the module's resource script, the same text that windres compiles on Windows.
 #include <cctype>
 #include <cstdlib>
 #include <string>

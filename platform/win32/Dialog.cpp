@@ -1,6 +1,8 @@
-// The dialog framework on the Win32 API: DialogBoxParamW on the templates of the module that holds this
-// code, one dialog procedure, a message filter hook for key pre-translation, subclassed statics, and GDI
-// painting in which every object made is deleted.
+// The dialog framework on the Win32 API.
+//
+// DialogBoxParamW on the templates of the module that holds this code, one dialog procedure, a message
+// filter hook for key pre-translation, subclassed statics, and GDI painting in which every object made
+// is deleted.
 #include <windows.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// A fresh registry hive and no pending users for each headless dialog test; afterwards every user queued
-// has come and every bitmap made is deleted.
+// A fresh registry hive and no pending users for each headless dialog test.
+//
+// Afterwards every user queued has come and every bitmap made is deleted.
 #pragma once
 
 #include <gtest/gtest.h>

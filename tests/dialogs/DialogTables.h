@@ -1,5 +1,7 @@
-// What the dialog templates must hold, written out from the layout tables by rows and columns (so a slip
-// in the resource script's control-by-control text shows), and a check of a line-type image's sample row.
+// What the dialog templates must hold, from the layout tables by rows and columns.
+//
+// Written out that way, a slip in the resource script's control-by-control text shows. Also a check of a
+// line-type image's sample row.
 #pragma once
 
 #include <string>

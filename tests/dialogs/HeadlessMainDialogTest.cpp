@@ -1,5 +1,4 @@
-// The main settings dialog on the headless back end: opening from the registry, the enable groups, the
-// picks with their immediate writes, the master-file buttons and saving.
+// The main settings dialog on the headless back end.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

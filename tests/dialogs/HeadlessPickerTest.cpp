@@ -1,5 +1,4 @@
-// The colour and line-type pickers and the swatches on the headless back end: preselection, the
-// selection frames, clicks, double-clicks, keys and the images.
+// The colour and line-type pickers and the swatches on the headless back end.
 #include <gtest/gtest.h>
 
 #include "dialogs/Pickers.h"

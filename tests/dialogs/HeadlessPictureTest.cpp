@@ -1,5 +1,4 @@
-// Pictures of the headless dialogs: each dialog is drawn into a PNG in the build folder, and the swatch
-// colours, selection frames and line-type images come out where the dialog has them.
+// Pictures of the headless dialogs: swatches, frames and images come out where the dialog has them.
 #include <cairo.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-// The resource script as the headless back end reads it: the three templates against the layout tables,
-// the line-type images against the run table, and scripts it must refuse.
+// The resource script as the headless back end reads it, against the layout and run tables.
 #include <gtest/gtest.h>
 
 #include <vector>

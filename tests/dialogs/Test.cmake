@@ -1,5 +1,4 @@
-# The dialog tests: natively on the headless back end (Headless*.cpp); in the Windows build on the real
-# Win32 dialogs from the resources, under Wine with a display (Win32*.cpp).
+# The dialog tests: headless natively (Headless*.cpp), the real dialogs under Wine (Win32*.cpp).
 file(GLOB headless_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/Headless*.cpp)
 file(GLOB win32_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/Win32*.cpp)
 if(WIN32)

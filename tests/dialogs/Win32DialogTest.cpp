@@ -1,7 +1,8 @@
-// The real dialogs from the resources of this program, shown with a display (under Wine: Xvfb) and
-// driven from a second thread through window messages as a user's clicks, typing and keys arrive; the
-// templates checked against the layout tables through the dialog manager, the registry read afterwards,
-// and a screenshot of each dialog saved into the build folder.
+// The real dialogs from this program's resources, shown on a display and driven by messages.
+//
+// A second thread acts as the user through window messages (clicks, typing, keys); the templates are
+// checked against the layout tables through the dialog manager, the registry is read afterwards, and a
+// screenshot of each dialog is saved into the build folder.
 #include <windows.h>  // first, so that none of its macros can break the headers below
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-// Pictures of open headless dialogs: a window frame with the caption, every control at its pixel
-// rectangle with its text and state, the self-painting swatches and the dialog's own painting as they
-// paint themselves, and the images of bitmap statics.
+// Pictures of open headless dialogs, drawn as the dialogs paint themselves.
+//
+// A window frame with the caption, every control at its pixel rectangle with its text and state, the
+// self-painting swatches and the dialog's own painting, and the images of bitmap statics.
 #pragma once
 
 #include <string>

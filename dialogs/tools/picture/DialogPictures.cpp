@@ -1,6 +1,7 @@
-// dialog-pictures FOLDER: writes a picture of each settings dialog as a user opens it on a fresh
-// registry (its own, in FOLDER/registry): TrelmorDlg.png, then the pickers of row 1 opened from it,
-// VkStColorDlg.png and VkStLTypeDlg.png.
+// dialog-pictures FOLDER: a picture of each settings dialog as opened on a fresh registry of its own.
+//
+// TrelmorDlg.png, then the pickers of row 1 opened from it, VkStColorDlg.png and VkStLTypeDlg.png; the
+// registry is FOLDER/registry.
 #include <cstdio>
 #include <filesystem>
 #include <string>

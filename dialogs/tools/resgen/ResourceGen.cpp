@@ -1,5 +1,4 @@
-// trelmor-resgen: writes the line-type images from the run table, and writes the C++ source that builds
-// the resource script and its files into the headless module.
+// trelmor-resgen: the line-type images from the run table, and the resources of the headless module.
 //
 //   trelmor-resgen bitmaps FOLDER               FOLDER/LINETYPE01.bmp ... LINETYPE10.bmp
 //   trelmor-resgen embed OUT.cpp SCRIPT FILE...  OUT.cpp holding SCRIPT's text and each FILE by its name
