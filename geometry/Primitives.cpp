@@ -110,6 +110,22 @@ bool FurtherMatches(const ElementRecord& a, const ElementRecord& k) {
     return true;
 }
 
+// The index of an element's record in its figure's list: by order when the list holds one record per
+// element, by geometry otherwise; -1 for none.
+int32_t OwnIndex(const FigureListBuffer& list, FigureRef element) {
+    int32_t seg = VekElmGetSegment(element.id);
+    if (seg == -1 || list.count <= 0) return -1;
+    int32_t n = list.count, own = -1;
+    if (n == VekSgmGetElementCount(seg)) {
+        own = VekElmGetElementOrder(element.id) - 1;
+    } else {
+        ElementRecord key{};
+        if (!ReadElement(element, &key)) return -1;
+        own = FindRecordIndex(list.records(), n, key);
+    }
+    return own < 0 || own >= n ? -1 : own;
+}
+
 enum class Neighbour { kOwn, kPrev, kNext };
 
 // The record of an element, or of its neighbour in the list taken as a cycle.
@@ -118,20 +134,8 @@ bool GetListRecord(FigureRef element, Neighbour which, ElementRecord* record) {
     if (seg == -1) return false;
     FigureListBuffer buf;
     if (!ReadFigureList(RefWithId(element, seg), kFigureListCapacity, &buf) || buf.count <= 0) return false;
-    int32_t n = buf.count, own = -1;
-    if (n == VekSgmGetElementCount(seg)) {
-        own = VekElmGetElementOrder(element.id) - 1;
-    } else {
-        ElementRecord key{};
-        if (!ReadElement(element, &key)) return false;
-        own = FindRecordIndex(buf.records(), n, key);
-    }
-    if (own < 0 || own >= n) return false;
-    int32_t index = own;
-    if (which == Neighbour::kPrev) index = own == 0 ? n - 1 : own - 1;
-    if (which == Neighbour::kNext) index = own == n - 1 ? 0 : own + 1;
-    *record = buf.records()[index];
-    return true;
+    return GetListRecords(buf, element, which == Neighbour::kPrev ? record : nullptr,
+                          which == Neighbour::kOwn ? record : nullptr, which == Neighbour::kNext ? record : nullptr);
 }
 
 // One element's view for a cleaning pass: its wrapped neighbours and the three list records.
@@ -141,12 +145,11 @@ struct Neighbourhood {
     ElementRecord own{}, nextRec{}, prevRec{};
 };
 
-bool ReadNeighbourhood(FigureRef figure, int32_t element, Neighbourhood* h) {
+bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
     if (!NextElementWrapped(element, figure.id, &h->next)) return false;
     if (!PrevElementWrapped(element, figure.id, &h->prev)) h->prev = -1;
-    FigureRef ref = RefWithId(figure, element);
-    return GetOwnRecord(ref, &h->own) && GetNextRecord(ref, &h->nextRec) && GetPrevRecord(ref, &h->prevRec);
+    return GetListRecords(list, RefWithId(figure, element), &h->prevRec, &h->own, &h->nextRec);
 }
 
 // Lengthens the element to end where its next ended, drops the next and closes the figure again.
@@ -204,9 +207,12 @@ bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
 
 // One pass from the head; true when it changed the figure (the ids and orders are then stale).
 bool NormalizePass(FigureRef figure) {
+    // Nothing changes the figure before the pass ends at its first change: its list is read once.
+    FigureListBuffer list;
+    if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
     for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
         Neighbourhood h;
-        if (!ReadNeighbourhood(figure, e, &h)) continue;
+        if (!ReadNeighbourhood(figure, list, e, &h)) continue;
         if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
     }
     return false;
@@ -289,6 +295,17 @@ int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementR
         if (a.kind == kKindFurther && FurtherMatches(a, key)) return i;
     }
     return -1;
+}
+
+bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
+                    ElementRecord* next) {
+    int32_t i = OwnIndex(list, element);
+    if (i < 0) return false;
+    int32_t n = list.count;
+    if (own) *own = list.records()[i];
+    if (prev) *prev = list.records()[i == 0 ? n - 1 : i - 1];
+    if (next) *next = list.records()[i == n - 1 ? 0 : i + 1];
+    return true;
 }
 
 bool GetOwnRecord(FigureRef element, ElementRecord* record) { return GetListRecord(element, Neighbour::kOwn, record); }

@@ -72,6 +72,11 @@ int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementR
 bool GetOwnRecord(FigureRef element, ElementRecord* record);
 bool GetPrevRecord(FigureRef element, ElementRecord* record);
 bool GetNextRecord(FigureRef element, ElementRecord* record);
+// The same three records, any of them null when not wanted, from the list of the element's figure read
+// already: for routines that visit many elements of a figure that does not change meanwhile, one read of
+// the list instead of one per record. False as the routines above.
+bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
+                    ElementRecord* next);
 
 // Cleans up a closed figure in place: two following lines of one direction become one line, two
 // following arcs of one circle become one arc (unless that would make a full turn), and a spike (an

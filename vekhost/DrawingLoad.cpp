@@ -691,11 +691,14 @@ bool CreateFigure(Loader& l, const Piece& p) {
                         std::to_string(kMaxFigureElements) + ")");
     int32_t seg = VekSgmCreateSegment(0, 0);
     if (seg == -1 || VekSgmChangeLayer(seg, p.layer) != 0) return Fail(l, p.line, "the host refused a new figure");
-    for (size_t i = 0; i < p.elems.size(); ++i) {
-        int32_t id = VekFigCreateFigure(seg, &p.elems[i]);
-        if (id == -1) return Fail(l, p.line, "the host refused an element of this entity");
-        VekFigSetLineType(id, &p.attrs[i]);
+    std::vector<int32_t> ids;
+    for (const ElementRecord& rec : p.elems) {
+        ids.push_back(VekFigCreateFigure(seg, &rec));
+        if (ids.back() == -1) return Fail(l, p.line, "the host refused an element of this entity");
     }
+    // The attributes once the chain is whole: the host finds a chain's elements by a table it renews
+    // when the chain has changed, once for all of them.
+    for (size_t i = 0; i < ids.size(); ++i) VekFigSetLineType(ids[i], &p.attrs[i]);
     // The flag is ours to say: a figure of our own may be open with meeting ends.
     VekFigSetClosed(seg, p.closed ? 1 : 0);
     if (p.part != -1) VekHstSetSegmentPart(seg, p.part);

@@ -40,18 +40,21 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     if (it == d.elementSegment.end()) return nullptr;
     Segment* seg = FindSegment(it->second);
     if (!seg) return nullptr;
-    // Chains are mostly walked in order or built at their tail: the search starts where the last one
-    // ended, so a walk or a build of a long figure stays linear.
-    const size_t n = seg->elements.size();
-    for (size_t step = 0; step < n; ++step) {
-        size_t i = (seg->lookupHint + step) % n;
-        if (seg->elements[i].id != id) continue;
-        seg->lookupHint = i;
-        if (owner) *owner = seg;
-        if (index) *index = i;
-        return &seg->elements[i];
+    auto hint = seg->positionHint.find(id);
+    if (hint == seg->positionHint.end() || hint->second >= seg->elements.size() ||
+        seg->elements[hint->second].id != id) {
+        // The chain changed since the hints were taken: one pass renews them all, so a walk along
+        // the chain costs one pass, not one per element.
+        seg->positionHint.clear();
+        seg->positionHint.reserve(seg->elements.size());
+        for (size_t i = 0; i < seg->elements.size(); ++i) seg->positionHint[seg->elements[i].id] = i;
+        hint = seg->positionHint.find(id);
+        if (hint == seg->positionHint.end()) return nullptr;
     }
-    return nullptr;
+    size_t i = hint->second;
+    if (owner) *owner = seg;
+    if (index) *index = i;
+    return &seg->elements[i];
 }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
@@ -141,9 +144,8 @@ static bool SamePoint(Point2 a, Point2 b) {
 static bool IsCornerKind(int32_t kind) { return kind == kKindCorner || kind == kKindChamfer; }
 
 // Corners are passed over: their neighbours reach the sharp vertex, so a closed chain whose corner sits
-// at the wrap still has its sharp ends meeting there.
-// The first and the last non-corner are sought from their own ends, as a create or insert asks this
-// after every element it adds.
+// at the wrap still has its sharp ends meeting there. The first and the last non-corner are sought from
+// their own ends, as a create or insert asks this after every element it adds.
 bool ChainEndsMeet(const Segment& seg) {
     const Element* head = nullptr;
     const Element* tail = nullptr;

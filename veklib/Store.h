@@ -33,7 +33,9 @@ struct Segment {
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
     std::vector<Element> elements;  // chain order
-    size_t lookupHint = 0;          // where FindElement found the last element it was asked for
+    // Where each element id sat in the chain when last looked up. A hint only: every use checks it
+    // against the chain and rebuilds it when the chain has changed, so nothing has to keep it current.
+    mutable std::unordered_map<int32_t, size_t> positionHint;
 };
 
 struct Layer {

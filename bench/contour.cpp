@@ -1,0 +1,102 @@
+// Benchmarks of the contour clearance (rectangles, gears of lines, wavy outlines of arcs) and of the
+// merged contour (overlapping and separate contours in a row).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "operations/Contour.h"
+#include "operations/MergedContour.h"
+#include "settings/Settings.h"
+#include "veklib/Build.h"
+
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+
+void RowSettings() {
+    gSettings.mLayer11 = "7";
+    gSettings.mColor11 = 3;
+    gSettings.mLType11 = 2;
+}
+
+// A gear of m lines (m a multiple of 4): m / 4 square teeth of pitch 8, width 4 and depth 3 round a
+// circle, clockwise.
+int32_t Gear(int m) {
+    int teeth = m / 4;
+    double outer = 8.0 * teeth / (2.0 * kPi), inner = outer - 3.0, half = kPi / teeth / 2.0;
+    std::vector<Point2> pts;
+    for (int j = 0; j < teeth; ++j) {
+        double a = -2.0 * kPi * j / teeth;
+        pts.push_back({inner * std::cos(a + half), inner * std::sin(a + half)});
+        pts.push_back({outer * std::cos(a + half), outer * std::sin(a + half)});
+        pts.push_back({outer * std::cos(a - half), outer * std::sin(a - half)});
+        pts.push_back({inner * std::cos(a - half), inner * std::sin(a - half)});
+    }
+    return vekbuild::Polygon(1, pts);
+}
+
+// A wavy outline of m arcs (m even): circles of radius 2 whose centres lie on one circle and touch their
+// neighbours; the outline runs round the outer side of every other circle (convex arcs) and the inner side
+// of the others (hollow arcs), clockwise.
+int32_t Wavy(int m) {
+    const double a = 2.0, rho = a / std::sin(kPi / m);
+    int32_t seg = vekbuild::NewSegment(1);
+    auto centre = [&](int i) { return Point2{rho * std::cos(-2.0 * kPi * i / m), rho * std::sin(-2.0 * kPi * i / m)}; };
+    auto touch = [&](int i) {  // where circle i touches circle i + 1
+        Point2 p = centre(i), q = centre(i + 1);
+        return Point2{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
+    };
+    for (int i = 0; i < m; ++i)
+        vekbuild::AddArc(seg, centre(i), touch(i - 1), touch(i), i % 2 == 0 ? kArcClockwise : kArcCounterClockwise);
+    VekFigSetClosed(seg, 1);
+    return seg;
+}
+
+void RunContour(benchmark::State& state, int32_t (*make)(int), double x, double R) {
+    RowSettings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        VekHstReset();
+        FigureRef figure{1, make(static_cast<int>(state.range(0)))};
+        state.ResumeTiming();
+        FigureRef result{0, -1};
+        if (!MakeContourClearance(11, figure, &result, x, R)) state.SkipWithError("no contour");
+    }
+}
+
+int32_t Rectangle(int) { return vekbuild::Rectangle(1, 0, 0, 40, 20); }
+
+void BM_RectangleContour(benchmark::State& state) { RunContour(state, Rectangle, 5.0, state.range(1)); }
+BENCHMARK(BM_RectangleContour)->Args({0, 3})->Args({0, 8})->Unit(benchmark::kMicrosecond);
+
+void BM_GearContour(benchmark::State& state) { RunContour(state, Gear, 5.0, 3.0); }
+BENCHMARK(BM_GearContour)->Arg(16)->Arg(64)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WavyContour(benchmark::State& state) { RunContour(state, Wavy, 1.0, 0.5); }
+BENCHMARK(BM_WavyContour)->Arg(16)->Arg(64)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// k contours of 40 x 20 rectangles (round corners of radius 5) in a row: 30 apart they overlap (every
+// step a crossing merge), 60 apart they lie 10 apart (every step a bridge).
+void BM_MergedContour(benchmark::State& state) {
+    RowSettings();
+    const int k = static_cast<int>(state.range(0));
+    const double pitch = state.range(1) ? 30.0 : 60.0;
+    const double r5[4] = {5, 5, 5, 5};
+    for (auto _ : state) {
+        state.PauseTiming();
+        VekHstReset();
+        std::vector<FigureRef> inputs(1, FigureRef{0, -1});
+        for (int i = 0; i < k; ++i)
+            inputs.push_back(FigureRef{1, vekbuild::CorneredRectangle(1, i * pitch, 0, i * pitch + 50, 30, r5)});
+        state.ResumeTiming();
+        FigureRef result{0, -1};
+        if (!MakeMergedContour(11, k, inputs.data(), &result)) state.SkipWithError("no merged contour");
+    }
+}
+BENCHMARK(BM_MergedContour)
+    ->ArgNames({"k", "overlapping"})
+    ->ArgsProduct({{2, 10, 99}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

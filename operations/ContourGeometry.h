@@ -1,0 +1,26 @@
+// Plane vectors held in points, and the unit vectors of direction angles, for building contour pieces.
+#pragma once
+
+#include <cmath>
+
+#include "frame/VekLib.h"
+#include "geometry/Primitives.h"
+
+namespace contour {
+
+inline Point2 Plus(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
+inline Point2 Minus(Point2 a, Point2 b) { return Point2{a.x - b.x, a.y - b.y}; }
+inline Point2 Times(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
+inline Point2 Middle(Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+// u(theta): the unit vector of a direction angle.
+inline Point2 UnitAt(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
+// u(p -> q): the unit vector of DirectionAngle(p, q); (1, 0) when the points coincide.
+inline Point2 UnitFrom(Point2 p, Point2 q) { return UnitAt(DirectionAngle(p, q)); }
+// The host's distance between two points.
+inline double Length(Point2 p, Point2 q) { return VekAriLen2Pnts(&p, &q); }
+// Both coordinates within 1e-6.
+inline bool SamePoint(Point2 a, Point2 b) {
+    return std::fabs(a.x - b.x) < geometry::kEpsilon && std::fabs(a.y - b.y) < geometry::kEpsilon;
+}
+
+}  // namespace contour
