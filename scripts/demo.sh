@@ -12,17 +12,11 @@ mkdir -p "$demo"
 vekhost="$build_native/bin/vekhost"
 "$vekhost" demo --png "$demo/demo.png" --svg "$demo/demo.svg" "$@"
 echo
-plate="$root/examples/dieplate.dxf"
+cd "$root"  # the pictures' titles name the drawing as given
+plate="examples/dieplate.dxf"
 "$vekhost" show "$plate" --png "$demo/dieplate-before.png" --svg "$demo/dieplate-before.svg"
 echo
 # The default rows (corner clearance, rows 1 to 3) and the contour 5 away (row 11).
-status=0
 XDG_CONFIG_HOME="$demo/settings" "$vekhost" run "$plate" --set mIsCheck11=1 \
     -o "$demo/dieplate-after.dxf" --png "$demo/dieplate-after.png" --svg "$demo/dieplate-after.svg" \
-    --json "$demo/dieplate-after.json" || status=$?
-if [ $status -eq 3 ]; then
-    # 3: the plug-in module cannot be loaded or refuses to start; vekhost said why above.
-    echo "the plug-in's command is not available in this build yet: the die plate's clearances appear once it is"
-    exit 0
-fi
-exit $status
+    --json "$demo/dieplate-after.json"

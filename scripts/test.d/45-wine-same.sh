@@ -1,20 +1,32 @@
-# The example's run under Wine (vekhost.exe with the Windows build of the tests' module) gives the same
-# drawing as the native run: the same figures, kinds, layers and attributes, coordinates to 1e-12 (the
-# two C libraries may round a square root or a cosine differently in the last bit).
+# The example's runs under Wine (vekhost.exe) give the same drawings as the native runs: the same figures,
+# kinds, layers and attributes, coordinates to 1e-12 (the two C libraries may round a square root or a
+# cosine differently in the last bit). Two runs: the tests' own module, and the plug-in with every row
+# enabled on top of the default settings (stored afresh on both sides, the Wine side in the build's
+# own prefix).
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 work="$root/build/wine-same"
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$build_win64/wineprefix" WINEDEBUG=-all
 plate="$root/examples/dieplate.dxf"
-XDG_CONFIG_HOME="$work/config" "$build_native/bin/vekhost" run "$plate" --layers 6 \
-    --plugin "$build_native/bin/test_plugin_module.so" -o "$work/native.dxf" >"$work/native.log"
-wine "$build_win64/bin/vekhost.exe" run "$plate" --layers 6 \
-    --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/wine.dxf" >"$work/wine.log" </dev/null
-for side in native wine; do
-    "$build_native/bin/vekhost" show "$work/$side.dxf" --json "$work/$side.json" >/dev/null
-done
-/usr/bin/python3 - "$work/native.json" "$work/wine.json" <<'PY'
+rows=()
+for row in 1 2 3 4 5 11 12 13 14 21 22 23; do rows+=(--set "mIsCheck$row=1"); done
+
+native() { XDG_CONFIG_HOME="$work/config" "$build_native/bin/vekhost" "$@" >>"$work/native.log"; }
+windows() { wine "$build_win64/bin/vekhost.exe" "$@" >>"$work/wine.log" </dev/null; }
+
+native run "$plate" --layers 6 --plugin "$build_native/bin/test_plugin_module.so" -o "$work/module-native.dxf"
+windows run "$plate" --layers 6 --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/module-wine.dxf"
+native config reset
+windows config reset
+native run "$plate" "${rows[@]}" -o "$work/plugin-native.dxf"
+windows run "$plate" "${rows[@]}" -o "$work/plugin-wine.dxf"
+
+for run in module plugin; do
+    for side in native wine; do
+        "$build_native/bin/vekhost" show "$work/$run-$side.dxf" --json "$work/$run-$side.json" >/dev/null
+    done
+    /usr/bin/python3 - "$work/$run-native.json" "$work/$run-wine.json" "$run" <<'PY'
 import json, sys
 a, b = (json.load(open(p, encoding="utf-8")) for p in sys.argv[1:3])
 def walk(x, y, where):
@@ -29,5 +41,6 @@ def walk(x, y, where):
     elif x != y and where != "$.drawing":
         raise SystemExit(f"{where}: {x!r} natively, {y!r} under Wine")
 walk(a, b, "$")
-print(f"native and Wine runs agree: {len(a['figures'])} figures")
+print(f"{sys.argv[3]}: the native and the Wine run agree on {len(a['figures'])} figures")
 PY
+done

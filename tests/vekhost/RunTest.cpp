@@ -207,6 +207,98 @@ TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
     EXPECT_NE(o.output.find("row  1 on layer 9: made 29 of 29"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("row  2 on layer 101: made 0 of 29, 29 failed"), std::string::npos) << o.output;
 }
+
+// The plug-in itself on the example, at the settings' defaults (rows 1 to 3) and with every row enabled.
+// A first run stores the defaults; each row makes one figure per picked figure on its layer, in its colour
+// and line type. These are the defaults of the settings, written down here on their own.
+struct RowDefault {
+    int row;
+    int32_t layer, colour, lineType;
+};
+const RowDefault kRowDefaults[] = {{1, 100, 1, 3},  {2, 101, 1, 3},  {3, 5, 0, 0},    {4, 102, 5, 0},
+                                   {5, 103, 5, 0},  {11, 201, 5, 0}, {12, 202, 7, 0}, {13, 203, 8, 0},
+                                   {14, 204, 8, 0}, {21, 301, 5, 0}, {22, 302, 7, 0}, {23, 303, 9, 0}};
+
+// A figure's outline as a sorted list of its pieces, each without its direction (a copy may run the
+// other way round and start elsewhere): kind, centre and radius of arcs, the two ends in order.
+std::vector<std::vector<double>> UndirectedOutline(int32_t seg) {
+    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
+    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
+    std::vector<std::vector<double>> pieces;
+    for (const ElementRecord& r : recs) {
+        std::vector<double> p{static_cast<double>(r.kind)};
+        if (r.kind == kKindCircle) {
+            p.insert(p.end(), {CircleCentre(r).x, CircleCentre(r).y, CircleRadius(r)});
+        } else {
+            Point2 a = r.kind == kKindLine ? LineStart(r) : ArcStart(r), b = r.kind == kKindLine ? LineEnd(r) : ArcEnd(r);
+            if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y)) std::swap(a, b);
+            p.insert(p.end(), {a.x, a.y, b.x, b.y});
+            if (r.kind == kKindArc) p.insert(p.end(), {ArcCentre(r).x, ArcCentre(r).y, ArcRadius(r)});
+        }
+        pieces.push_back(p);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+bool SameOutline(int32_t a, int32_t b) {
+    std::vector<std::vector<double>> pa = UndirectedOutline(a), pb = UndirectedOutline(b);
+    if (pa.size() != pb.size() || pa.empty()) return false;
+    for (size_t i = 0; i < pa.size(); ++i) {
+        if (pa[i].size() != pb[i].size()) return false;
+        for (size_t k = 0; k < pa[i].size(); ++k)
+            if (std::fabs(pa[i][k] - pb[i][k]) > 1e-9) return false;
+    }
+    return true;
+}
+
+TEST(Run, ThePlugInMakesEachRowsFiguresOnTheExample) {
+    for (bool everyRow : {false, true}) {
+        RunFiles f = Files(everyRow ? "RunPlugInEveryRow" : "RunPlugInDefaults");
+        std::vector<std::string> args{"run", Example(), "-o", f.dxf, "--json", f.json, "--png", f.png};
+        if (everyRow)
+            for (const RowDefault& r : kRowDefaults) args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(r.row) + "=1"});
+        proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_EQ(proctest::ReadWhole(f.png).substr(1, 3), "PNG");
+        nlohmann::json rows = nlohmann::json::parse(proctest::ReadWhole(f.json))["summary"]["rows"];
+        LoadInto(f.dxf);
+        std::vector<dxftest::Figure> all = dxftest::Figures();
+        std::vector<int32_t> picked;
+        for (const dxftest::Figure& fig : all)
+            if (fig.layer == 6 && fig.closed) picked.push_back(fig.seg);
+        ASSERT_EQ(picked.size(), 29u);
+        for (size_t i = 0; i < std::size(kRowDefaults); ++i) {
+            const RowDefault& r = kRowDefaults[i];
+            bool enabled = everyRow || r.row <= 3;
+            size_t onLayer = 0;
+            for (const dxftest::Figure& fig : all) {
+                if (fig.layer != r.layer) continue;
+                ++onLayer;
+                EXPECT_TRUE(fig.closed) << "row " << r.row;
+                for (const LineAttr& a : fig.attrs) {
+                    EXPECT_EQ(a.colour, r.colour) << "row " << r.row;
+                    EXPECT_EQ(a.lineType, r.lineType) << "row " << r.row;
+                }
+                EXPECT_TRUE(r.row < 21 || fig.elems.at(0).kind == kKindCircle) << "row " << r.row << " makes holes";
+                // Row 3 at its defaults is an exact copy of a picked figure.
+                if (r.row == 3) {
+                    bool copy = false;
+                    for (int32_t seg : picked) copy = copy || SameOutline(fig.seg, seg);
+                    EXPECT_TRUE(copy) << "a figure of row 3 copies no picked figure";
+                }
+            }
+            EXPECT_EQ(onLayer, enabled ? 29u : 0u) << "row " << r.row << (everyRow ? ", every row" : ", defaults");
+            // The report says what the drawing holds.
+            EXPECT_EQ(rows[i]["row"], r.row);
+            EXPECT_EQ(rows[i]["enabled"], enabled);
+            EXPECT_EQ(rows[i]["layer"], r.layer);
+            EXPECT_EQ(rows[i]["made"], onLayer);
+            EXPECT_EQ(rows[i]["failed"], 0);
+        }
+    }
+}
 #endif
 
 }  // namespace
