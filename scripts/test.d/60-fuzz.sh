@@ -9,6 +9,9 @@ source "$(dirname "$0")/../lib.sh"
 seconds=${FUZZ_SECONDS:-60}
 out="$root/build/fuzz"
 fuzzer="$out/dxf_reader_fuzz"
+# Every run starts from the seeds alone, so that what one run finds and how fast it goes do not depend on
+# the runs before it.
+rm -rf "$out/corpus" "$out/seeds"
 mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
 # The reader and what it needs: the loader and the writer, guided by the fuzzer's coverage; the
 # stand-in's drawing and the tables linked in with the sanitizers but without coverage, as they are not
