@@ -167,8 +167,11 @@ void LineTypeTable(Writer& w, const DrawingExtras& extras) {
     std::vector<const DxfLineType*> theirs;
     std::set<std::string> names{"BYBLOCK", "BYLAYER", "CONTINUOUS"};
     for (const auto& o : ours) names.insert(UpperName(o.first));
-    for (const DxfLineType& lt : extras.lineTypes)
-        if (names.insert(UpperName(lt.name)).second) theirs.push_back(&lt);
+    // Under the name the file can hold; one that comes out empty or taken is left out.
+    for (const DxfLineType& lt : extras.lineTypes) {
+        std::string name = TableName(lt.name);
+        if (!name.empty() && names.insert(UpperName(name)).second) theirs.push_back(&lt);
+    }
     uint64_t table = 0;
     TableStart(w, "LTYPE", &table, static_cast<int>(3 + ours.size() + theirs.size()));
     LineTypeEntry(w, table, "ByBlock", "", {});
