@@ -248,8 +248,20 @@ bool CountElements(Loader& l, size_t n, int line) {
 
 void Skip(Loader& l, const std::string& why) { ++l.report->skipped[why]; }
 
+// Every number of the record's kind within the drawing's range.
+bool InRange(const ElementRecord& r) {
+    size_t fields = r.kind == kKindLine ? 4 : r.kind == kKindCircle ? 3 : r.kind == kKindArc ? 7 : 2;
+    for (size_t i = 0; i < fields; ++i)
+        if (!(std::fabs(RecordDouble(r, 8 + 8 * i)) <= kMaxCoordinate)) return false;
+    return true;
+}
+
 bool AddPiece(Loader& l, Piece piece) {
     if (piece.elems.empty()) return true;
+    for (const ElementRecord& r : piece.elems)
+        if (!InRange(r))
+            return Fail(l, piece.line, "the entity reaches beyond the drawing's range (an insert's placement or a "
+                                       "bulge carries it past " + std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
     if (!CountElements(l, piece.elems.size(), piece.line)) return false;
     piece.order = l.pieces.size();
     l.pieces.push_back(std::move(piece));
@@ -645,6 +657,7 @@ void FindCorners(Piece* chain, LoadReport* report) {
         if (vek::ArcSweep(arc) >= vek::kPi - 1e-9) continue;
         Point2 vertex;
         if (!LinesMeet(prev, next, &vertex)) continue;
+        if (std::fabs(vertex.x) > kMaxCoordinate || std::fabs(vertex.y) > kMaxCoordinate) continue;
         e[i].kind = kKindCorner;
         SetLineEnd(&prev, vertex);
         SetLineStart(&next, vertex);

@@ -315,6 +315,26 @@ void WritePoint(Writer& w, uint64_t owner, int32_t layer, const LineAttr& attr, 
 Point2 PieceStart(const ElementRecord& r) { return r.kind == kKindLine ? LineStart(r) : ArcStart(r); }
 Point2 PieceEnd(const ElementRecord& r) { return r.kind == kKindLine ? LineEnd(r) : ArcEnd(r); }
 
+// The corners and chamfers of a run that a mark can carry so that it reads back: a corner on an arc and a
+// chamfer on a line, each between two pieces of the run, never two side by side, the vertex within the
+// drawing's range. What the drawing holds otherwise (left by an operation, or degenerate) is written as
+// the plain arc or line it resolves to, and counted.
+std::vector<bool> CornerMarks(Writer& w, const std::vector<OutlinePiece>& run, bool closed) {
+    const size_t n = run.size();
+    std::vector<bool> marked(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const OutlinePiece& p = run[i];
+        if (p.kind != kKindCorner && p.kind != kKindChamfer) continue;
+        bool arc = std::fabs(BulgeOf(p.rec)) >= 1e-12;  // as the reader tells an arc from a line
+        bool inner = closed || (i > 0 && i + 1 < n);
+        bool apart = !(i > 0 && marked[i - 1]) && !(closed && i + 1 == n && marked[0]);
+        bool inRange = std::fabs(p.vertex.x) <= kMaxCoordinate && std::fabs(p.vertex.y) <= kMaxCoordinate;
+        if (n >= 3 && inner && apart && inRange && arc == (p.kind == kKindCorner)) marked[i] = true;
+        else ++w.report->changed["corners and chamfers written as the arcs and lines they resolve to"];
+    }
+    return marked;
+}
+
 // One connected run of a figure as a polyline with bulges, carrying our marks: FIGURE (one figure as
 // written), the closed flag where the geometry does not say it, corners and chamfers with their
 // vertices, and the pieces whose colour or line type differ from the polyline's.
@@ -344,9 +364,10 @@ void WritePolyline(Writer& w, uint64_t owner, int32_t layer, const std::vector<O
     Group(w, 1000, "FIGURE");
     if (closedFlag && !meet) Group(w, 1000, "CLOSED");
     if (!closedFlag && meet) Group(w, 1000, "OPEN");
+    std::vector<bool> marked = CornerMarks(w, run, closedShape);
     for (size_t i = 0; i < run.size(); ++i) {
         const OutlinePiece& p = run[i];
-        if (p.kind == kKindCorner || p.kind == kKindChamfer) {
+        if (marked[i]) {
             Group(w, 1000, "CORNER");
             Group(w, 1071, static_cast<int>(i));
             Group(w, 1070, p.kind);
