@@ -35,9 +35,23 @@ if [ $stale -eq 1 ]; then
     wait
     clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined "${fuzzed[@]}" "$out"/objects/*.o -o "$fuzzer"
 fi
-find "$root/examples" "$root/tests/data/dxf" -name '*.dxf' -type f -exec cp {} "$out/seeds/" \;
+# The seeds: our drawings and the malformed files. The inputs the fuzzer once found faults with, and the
+# file that expands to the loader's bound, are run once each instead: they take seconds, and as seeds
+# their offspring would take most of the run.
+regressions=("$root"/tests/data/dxf/fuzz/*.dxf "$root"/tests/data/dxf/bad/insert-bomb.dxf)
+for f in "$root"/examples/*.dxf "$root"/tests/data/dxf/seeds/*.dxf "$root"/tests/data/dxf/bad/*.dxf; do
+    [ "$f" = "$root/tests/data/dxf/bad/insert-bomb.dxf" ] || cp "$f" "$out/seeds/"
+done
 rm -f "$out"/artifacts/*
 status=0
+"$fuzzer" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix="$out/artifacts/" \
+    "${regressions[@]}" >"$out/regressions.log" 2>&1 || status=$?
+if [ $status -ne 0 ]; then
+    tail -40 "$out/regressions.log"
+    echo "a regression input fails again: see $out/regressions.log"
+    exit 1
+fi
+echo "regression inputs: ${#regressions[@]} run once each, all fine"
 "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
     -dict="$root/tests/vekhost/fuzz/dxf.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
     "$out/corpus" "$out/seeds" >"$out/fuzz.log" 2>&1 || status=$?
