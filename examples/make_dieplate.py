@@ -33,13 +33,13 @@ def corner_outline(vertices, corners):
 
     for i in range(n):
         v = vertices[i]
-        spec = corners[i]
-        if spec is None:
+        corner = corners[i]
+        if corner is None:
             pts.append((v[0], v[1], 0.0))
             continue
         d1 = unit(vertices[i - 1], v)
         d2 = unit(v, vertices[(i + 1) % n])
-        kind, size = spec
+        kind, size = corner
         if kind == "R":
             turn = math.atan2(d1[0] * d2[1] - d1[1] * d2[0], d1[0] * d2[0] + d1[1] * d2[1])
             t = size * math.tan(abs(turn) / 2)
