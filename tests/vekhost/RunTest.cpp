@@ -11,6 +11,7 @@
 #include "tests/vekhost/Process.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/Module.h"
+#include "vekhost/Outline.h"
 
 namespace {
 
@@ -222,11 +223,8 @@ const RowDefault kRowDefaults[] = {{1, 100, 1, 3},  {2, 101, 1, 3},  {3, 5, 0, 0
 // A figure's outline as a sorted list of its pieces, each without its direction (a copy may run the
 // other way round and start elsewhere): kind, centre and radius of arcs, the two ends in order.
 std::vector<std::vector<double>> UndirectedOutline(int32_t seg) {
-    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
     std::vector<std::vector<double>> pieces;
-    for (const ElementRecord& r : recs) {
+    for (const ElementRecord& r : vekhost::OutlineRecords(seg)) {
         std::vector<double> p{static_cast<double>(r.kind)};
         if (r.kind == kKindCircle) {
             p.insert(p.end(), {CircleCentre(r).x, CircleCentre(r).y, CircleRadius(r)});
