@@ -154,6 +154,8 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"run", bad, "--plugin", proctest::BesideTests(kModule), "-o", f.dxf, "--json", f.json}, 1, "nan.dxf:20: "},
         {{"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "-o", f.dxf}, 3, "no-such-module"},
         {{"run", Example(), "--set", "NoSuchSetting=1", "-o", f.dxf}, 1, "--set"},
+        // A text the plug-in would read as missing (and replace by its default) is refused, not stored.
+        {{"run", Example(), "--set", "mLayer1=" + std::string(255, '1'), "-o", f.dxf}, 1, "longer than the 254"},
         {{"run", Example(), "--window", "1,2,3"}, 2, "window"},
         {{"run", Example(), "--layers", "-4"}, 2, "not a layer number"},
         {{"run"}, 2, "DRAWING"},
