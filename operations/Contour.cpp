@@ -10,6 +10,7 @@
 #include "geometry/Primitives.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
+#include "settings/RowAccess.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -18,18 +19,8 @@ using namespace contour;
 
 using geometry::kEpsilon;
 
-struct ContourRowFields {
-    int32_t row;
-    std::string Settings::*layer;
-    int32_t Settings::*colour;
-    int32_t Settings::*lineType;
-};
-const ContourRowFields kContourRows[] = {
-    {11, &Settings::mLayer11, &Settings::mColor11, &Settings::mLType11},
-    {12, &Settings::mLayer12, &Settings::mColor12, &Settings::mLType12},
-    {13, &Settings::mLayer13, &Settings::mColor13, &Settings::mLType13},
-    {14, &Settings::mLayer14, &Settings::mColor14, &Settings::mLType14},
-};
+// The contour rows of the settings, each made per figure or merged around all figures as its join flag says.
+constexpr int32_t kFirstContourRow = 11, kLastContourRow = 14;
 
 // One call's working state.
 struct ContourWork {
@@ -186,13 +177,10 @@ bool Finish(FigureRef contour, int32_t layer, const LineAttr& attr, FigureRef* r
 }  // namespace
 
 bool ContourRowAttributes(int32_t row, int32_t* layer, LineAttr* attr) {
-    for (const ContourRowFields& f : kContourRows) {
-        if (f.row != row) continue;
-        *layer = SettingInt(gSettings.*f.layer);
-        *attr = LineAttr{gSettings.*f.colour, gSettings.*f.lineType, 0};
-        return true;
-    }
-    return false;
+    if (row < kFirstContourRow || row > kLastContourRow) return false;
+    *layer = SettingInt(RowText("mLayer", row));
+    *attr = LineAttr{RowNumber("mColor", row), RowNumber("mLType", row), 0};
+    return true;
 }
 
 void ReleaseCorners(FigureRef figure) {
