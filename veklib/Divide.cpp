@@ -41,20 +41,23 @@ struct Place {
 };
 
 // Vertices first, so that a point within 1e-6 of an element's end never cuts that element.
+// The outline is read element by element (ResolvedRecord) rather than built: a cut is tried at every
+// crossing on every piece, and most points lie on none of them.
 Place Locate(const Segment& seg, Point2 p) {
     Place place;
-    auto items = IndexedOutline(seg);
-    const bool lone = seg.elements.size() == 1;
-    for (const auto& [index, rec] : items) {
-        if (rec.kind == kKindCircle) continue;
+    const size_t n = seg.elements.size();
+    const bool lone = n == 1;
+    ElementRecord rec;
+    for (size_t index = 0; index < n; ++index) {
+        if (!ResolvedRecord(seg, index, &rec) || rec.kind == kKindCircle) continue;
         Point2 s, e;
         ElementStartPoint(rec, &s);
         ElementEndPoint(rec, &e);
-        if (Dist(p, s) < kTolerance) return Place{true, index, false, 0};
-        if (Dist(p, e) < kTolerance) return Place{true, index + 1, false, 0};
+        if (Within(p, s, kTolerance)) return Place{true, index, false, 0};
+        if (Within(p, e, kTolerance)) return Place{true, index + 1, false, 0};
     }
-    for (const auto& [index, rec] : items) {
-        if (rec.kind == kKindCircle && !lone) continue;
+    for (size_t index = 0; index < n; ++index) {
+        if (!ResolvedRecord(seg, index, &rec) || (rec.kind == kKindCircle && !lone)) continue;
         if (OnElement(rec, p)) return Place{true, 0, true, index};
     }
     return place;
@@ -131,7 +134,7 @@ int32_t DivideSegment(int32_t segment, Point2 point, int32_t ids[2]) {
     auto from = seg->elements.begin() + static_cast<std::ptrdiff_t>(place.boundary);
     tail.elements.assign(from, seg->elements.end());
     seg->elements.erase(from, seg->elements.end());
-    for (const Element& e : tail.elements) TheDrawing().elementSegment[e.id] = tail.id;
+    for (const Element& e : tail.elements) PlaceElement(e.id, tail.id);
     ids[1] = tail.id;
     return 0;
 }
@@ -151,7 +154,7 @@ int32_t ConcatSegments(int32_t first, int32_t second) {
     joined.elements.insert(joined.elements.end(), y->elements.begin(), y->elements.end());
     x->elements.clear();
     y->elements.clear();
-    for (const Element& e : joined.elements) TheDrawing().elementSegment[e.id] = joined.id;
+    for (const Element& e : joined.elements) PlaceElement(e.id, joined.id);
     EraseSegment(first);
     EraseSegment(second);
     if (ChainFormsClosed(joined)) joined.closed = true;

@@ -32,35 +32,68 @@ double ArcStartAngle(const ElementRecord& arc) {
     return AngleOf(ArcCentre(arc), ArcStart(arc));
 }
 
-double ArcSweep(const ElementRecord& arc) {
-    if (IsFullTurn(arc)) return kTwoPi;
-    double s = ArcStartAngle(arc);
+// The sweep of an arc that is not a full turn, from its start angle s (ArcStartAngle): the start angle
+// is worked out once where a routine needs it too.
+static double SweepFrom(const ElementRecord& arc, double s) {
     double e = AngleOf(ArcCentre(arc), ArcEnd(arc));
     double sweep = ArcIsClockwise(arc) ? NormalizeAngle(s - e) : NormalizeAngle(e - s);
     return sweep == 0.0 ? kTwoPi : sweep;
+}
+
+double ArcSweep(const ElementRecord& arc) {
+    if (IsFullTurn(arc)) return kTwoPi;
+    return SweepFrom(arc, ArcStartAngle(arc));
 }
 
 Point2 ArcPointAt(const ElementRecord& arc, double fraction) {
     Point2 c = arc.kind == kKindCircle ? CircleCentre(arc) : ArcCentre(arc);
     double r = arc.kind == kKindCircle ? CircleRadius(arc) : ArcRadius(arc);
     double sign = (arc.kind != kKindCircle && ArcIsClockwise(arc)) ? -1.0 : 1.0;
-    double a = ArcStartAngle(arc) + sign * fraction * ArcSweep(arc);
+    double s = ArcStartAngle(arc);
+    double sweep = IsFullTurn(arc) ? kTwoPi : SweepFrom(arc, s);
+    double a = s + sign * fraction * sweep;
     return Point2{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+}
+
+bool AngleInSweep(const ElementRecord& arc, double start, double sweep, double angle) {
+    double offset = ArcIsClockwise(arc) ? NormalizeAngle(start - angle) : NormalizeAngle(angle - start);
+    return offset <= sweep;
 }
 
 bool AngleOnArc(const ElementRecord& arc, double angle) {
     if (IsFullTurn(arc)) return true;
     double s = ArcStartAngle(arc);
-    double offset = ArcIsClockwise(arc) ? NormalizeAngle(s - angle) : NormalizeAngle(angle - s);
-    return offset <= ArcSweep(arc);
+    return AngleInSweep(arc, s, SweepFrom(arc, s), angle);
+}
+
+bool ClearlyOffCircle(Point2 c, double r, Point2 p, double tol) {
+    double dx = std::fabs(p.x - c.x), dy = std::fabs(p.y - c.y);
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    // Outside: the distance is at least the larger difference, and rounding keeps that order.
+    if (std::max(dx, dy) - r >= tol) return true;
+    // Inside: the squared distance against (r - 2 tol)^2; the relative margins of 1e-15 cover the
+    // rounding of the squares, the sum and the square root many times over.
+    double q = r - 2.0 * tol - 1e-15 * r;
+    if (!(q > 0.0)) return false;
+    return (dx * dx + dy * dy) * (1.0 + 1e-15) < q * q * (1.0 - 1e-15);
+}
+
+bool ClearlyOffLine(Point2 p, Point2 a, Point2 b, double tol) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    // The nearest point of the line lies within its ends' box, up to a rounding of its coordinates far
+    // below the relative margin of 4e-15.
+    double mx = 2.0 * tol + 4e-15 * (std::fabs(a.x) + std::fabs(b.x) + std::fabs(p.x));
+    double my = 2.0 * tol + 4e-15 * (std::fabs(a.y) + std::fabs(b.y) + std::fabs(p.y));
+    return p.x - std::max(a.x, b.x) > mx || std::min(a.x, b.x) - p.x > mx || p.y - std::max(a.y, b.y) > my ||
+           std::min(a.y, b.y) - p.y > my;
 }
 
 bool PointOnArc(const ElementRecord& arc, Point2 p, double tol) {
     Point2 c = arc.kind == kKindCircle ? CircleCentre(arc) : ArcCentre(arc);
     double r = arc.kind == kKindCircle ? CircleRadius(arc) : ArcRadius(arc);
-    if (std::fabs(Dist(c, p) - r) >= tol) return false;
+    if (ClearlyOffCircle(c, r, p, tol) || std::fabs(Dist(c, p) - r) >= tol) return false;
     if (IsFullTurn(arc)) return true;
-    if (Dist(p, ArcStart(arc)) < tol || Dist(p, ArcEnd(arc)) < tol) return true;
+    if (Within(p, ArcStart(arc), tol) || Within(p, ArcEnd(arc), tol)) return true;
     return AngleOnArc(arc, AngleOf(c, p));
 }
 
@@ -75,7 +108,8 @@ double DistanceToLineSegment(Point2 p, Point2 a, Point2 b) {
 }
 
 bool PointOnLine(const ElementRecord& line, Point2 p, double tol) {
-    return DistanceToLineSegment(p, LineStart(line), LineEnd(line)) < tol;
+    Point2 a = LineStart(line), b = LineEnd(line);
+    return !ClearlyOffLine(p, a, b, tol) && DistanceToLineSegment(p, a, b) < tol;
 }
 
 }  // namespace vek

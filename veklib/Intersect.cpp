@@ -50,6 +50,9 @@ double ToSegment(Point2 p, Point2 a, Point2 b) {
 
 bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Two points one of whose coordinates alone differ by the tolerance or more: their distance is no less.
+bool ClearlyApart(Point2 p, Point2 q) { return std::fabs(p.x - q.x) >= kTol || std::fabs(p.y - q.y) >= kTol; }
+
 bool ReadShape(const ElementRecord& rec, Shape* s) {
     s->rec = &rec;
     switch (rec.kind) {
@@ -87,11 +90,13 @@ double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
 bool OnShape(const Shape& s, Point2 p, bool bounded) {
     switch (s.type) {
         case Shape::kPoint:
-            return Distance(p, s.a) < kTol;
+            return !ClearlyApart(p, s.a) && Distance(p, s.a) < kTol;
         case Shape::kLine:
-            return bounded ? ToSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+            if (!bounded) return DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+            return !ClearlyOffLine(p, s.a, s.b, kTol) && ToSegment(p, s.a, s.b) < kTol;
         case Shape::kCircle:
-            if (!bounded || s.whole || s.rec->kind == kKindCircle) return std::fabs(Distance(p, s.c) - s.r) < kTol;
+            if (!bounded || s.whole || s.rec->kind == kKindCircle)
+                return !ClearlyOffCircle(s.c, s.r, p, kTol) && std::fabs(Distance(p, s.c) - s.r) < kTol;
             return PointOnArc(*s.rec, p, kTol);
     }
     return false;
@@ -258,8 +263,21 @@ int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMa
         for (int j = 0; j < unique.n && !seen; ++j) seen = Near(kept.p[i], unique.p[j], kTol);
         if (!seen) unique.Push(kept.p[i]);
     }
-    std::stable_sort(unique.p, unique.p + unique.n,
-                     [&](Point2 p, Point2 q) { return AlongShape(a, p) < AlongShape(a, q); });
+    // Along a, ties keeping their order: an insertion sort of the few points, each position taken once.
+    // It orders them as a stable sort would, without the buffer a stable sort asks for on every call.
+    double along[8];
+    for (int i = 0; i < unique.n; ++i) along[i] = AlongShape(a, unique.p[i]);
+    for (int i = 1; i < unique.n; ++i) {
+        Point2 p = unique.p[i];
+        double key = along[i];
+        int j = i;
+        for (; j > 0 && key < along[j - 1]; --j) {
+            unique.p[j] = unique.p[j - 1];
+            along[j] = along[j - 1];
+        }
+        unique.p[j] = p;
+        along[j] = key;
+    }
     int n = std::min(unique.n, kMaxElementCrossings);
     std::copy(unique.p, unique.p + n, out);
     return n;
@@ -299,8 +317,10 @@ Box ShapeBox(const Shape& s) {
         box = Box{st.x, st.y, st.x, st.y};
         Widen(&box, ArcEnd(*s.rec));
         const Point2 axis[4] = {{s.c.x + s.r, s.c.y}, {s.c.x, s.c.y + s.r}, {s.c.x - s.r, s.c.y}, {s.c.x, s.c.y - s.r}};
+        // Not a full turn here: the four directions are tested against one start angle and sweep.
+        double start = ArcStartAngle(*s.rec), sweep = ArcSweep(*s.rec);
         for (int k = 0; k < 4; ++k)
-            if (AngleOnArc(*s.rec, k * kPi / 2.0)) Widen(&box, axis[k]);
+            if (AngleInSweep(*s.rec, start, sweep, k * kPi / 2.0)) Widen(&box, axis[k]);
     }
     box.x0 -= kTol;
     box.y0 -= kTol;
@@ -315,11 +335,24 @@ struct Found {
     Point2 p;
 };
 
-// Points answered once: a grid of cells of the tolerance's size, so that a point is compared with the
-// few points near it only.
+// Points answered once: a point is new when no point kept so far lies within the tolerance in x and
+// in y. The first few are compared one by one; past them a grid of cells of the tolerance's size is
+// built, so that a point is compared with the few points near it only. Both find a near point whenever
+// there is one (two coordinates less than the tolerance apart lie in the same or neighbouring cells),
+// so they answer alike.
 class PointSet {
 public:
     bool InsertIfNew(Point2 p) {
+        if (!gridded_) {
+            for (Point2 q : kept_)
+                if (Near(p, q, kTol)) return false;
+            kept_.push_back(p);
+            if (kept_.size() == kScanned) {
+                for (Point2 q : kept_) cells_[Key(Cell(q.x), Cell(q.y))].push_back(q);
+                gridded_ = true;
+            }
+            return true;
+        }
         int64_t cx = Cell(p.x), cy = Cell(p.y);
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -331,8 +364,14 @@ public:
         cells_[Key(cx, cy)].push_back(p);
         return true;
     }
+    void Clear() {
+        kept_.clear();
+        cells_.clear();
+        gridded_ = false;
+    }
 
 private:
+    static constexpr size_t kScanned = 32;
     static int64_t Cell(double v) {
         double c = std::floor(v / kTol);
         return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));  // far out, cells merely grow crowded
@@ -340,23 +379,44 @@ private:
     static uint64_t Key(int64_t x, int64_t y) {
         return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
     }
+    std::vector<Point2> kept_;
+    bool gridded_ = false;
     std::unordered_map<uint64_t, std::vector<Point2>> cells_;
 };
 
 }  // namespace
 
 std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const std::vector<ElementRecord>& b) {
+    std::vector<Point2> out;
+    IntersectOutlines(a.data(), a.size(), b.data(), b.size(), &out);
+    return out;
+}
+
+void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b, size_t nb, std::vector<Point2>* out) {
     struct Item {
         Shape s;
         Box box;
         size_t index;
         bool ofA;
     };
-    std::vector<Item> items;
-    items.reserve(a.size() + b.size());
+    // The host runs on one thread, like its drawing: the working lists are kept from call to call so
+    // that an intersection allocates nothing once they have grown.
+    static std::vector<Item> items;
+    static std::vector<const Item*> order, activeA, activeB;
+    static std::vector<Found> found;
+    static PointSet seen;
+    items.clear();
+    order.clear();
+    activeA.clear();
+    activeB.clear();
+    found.clear();
+    seen.Clear();
+    out->clear();
+    items.reserve(na + nb);
     for (size_t side = 0; side < 2; ++side) {
-        const std::vector<ElementRecord>& list = side == 0 ? a : b;
-        for (size_t i = 0; i < list.size(); ++i) {
+        const ElementRecord* list = side == 0 ? a : b;
+        const size_t n = side == 0 ? na : nb;
+        for (size_t i = 0; i < n; ++i) {
             Item it;
             if (!ReadShape(list[i], &it.s)) continue;
             it.box = ShapeBox(it.s);
@@ -367,12 +427,9 @@ std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const
     }
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
     // An element leaves the other side's active list once the sweep has passed its extent.
-    std::vector<const Item*> order;
     order.reserve(items.size());
     for (const Item& it : items) order.push_back(&it);
     std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
-    std::vector<const Item*> activeA, activeB;
-    std::vector<Found> found;
     Point2 pts[kMaxElementCrossings];
     for (const Item* it : order) {
         std::vector<const Item*>& others = it->ofA ? activeB : activeA;
@@ -395,11 +452,8 @@ std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const
     std::stable_sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
         return p.element != q.element ? p.element < q.element : p.along < q.along;
     });
-    std::vector<Point2> out;
-    PointSet seen;
     for (const Found& f : found)
-        if (seen.InsertIfNew(f.p)) out.push_back(f.p);
-    return out;
+        if (seen.InsertIfNew(f.p)) out->push_back(f.p);
 }
 
 }  // namespace vek

@@ -15,6 +15,8 @@ namespace vek {
 // tail to its head. Circles are loops of their own and take no part in the gaps; a full-turn arc
 // (start and end within 1e-6) standing alone closes on itself.
 std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count);
+// The same loops written to *out (its earlier content replaced), for callers that keep one buffer.
+void ClosedLoops(const ElementRecord* list, size_t count, std::vector<ElementRecord>* out);
 
 // Signed area and first moments of the region the loops enclose: positive counter-clockwise. Lines
 // count their trapezoid, arcs their chord plus the circular segment between chord and arc (added for

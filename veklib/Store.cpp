@@ -38,24 +38,30 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     Drawing& d = TheDrawing();
     auto it = d.elementSegment.find(id);
     if (it == d.elementSegment.end()) return nullptr;
-    Segment* seg = FindSegment(it->second);
+    Segment* seg = FindSegment(it->second.segment);
     if (!seg) return nullptr;
-    auto hint = seg->positionHint.find(id);
-    if (hint == seg->positionHint.end() || hint->second >= seg->elements.size() ||
-        seg->elements[hint->second].id != id) {
+    size_t i = it->second.hint;
+    if (i >= seg->elements.size() || seg->elements[i].id != id) {
         // The chain changed since the hints were taken: one pass renews them all, so a walk along
         // the chain costs one pass, not one per element.
-        seg->positionHint.clear();
-        seg->positionHint.reserve(seg->elements.size());
-        for (size_t i = 0; i < seg->elements.size(); ++i) seg->positionHint[seg->elements[i].id] = i;
-        hint = seg->positionHint.find(id);
-        if (hint == seg->positionHint.end()) return nullptr;
+        bool found = false;
+        for (size_t j = 0; j < seg->elements.size(); ++j) {
+            int32_t other = seg->elements[j].id;
+            auto place = other == id ? it : d.elementSegment.find(other);
+            if (place != d.elementSegment.end()) place->second.hint = j;
+            if (other == id) {
+                i = j;
+                found = true;
+            }
+        }
+        if (!found) return nullptr;
     }
-    size_t i = hint->second;
     if (owner) *owner = seg;
     if (index) *index = i;
     return &seg->elements[i];
 }
+
+void PlaceElement(int32_t element, int32_t segment) { TheDrawing().elementSegment[element].segment = segment; }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
 
@@ -93,7 +99,7 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
     e.attr = attr;
     if (index > seg.elements.size()) index = seg.elements.size();
     seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
-    TheDrawing().elementSegment[e.id] = seg.id;
+    PlaceElement(e.id, seg.id);
     return e.id;
 }
 
@@ -104,15 +110,15 @@ void EraseElementAt(Segment& seg, size_t index) {
 }
 
 Segment& CopySegment(const Segment& source) {
-    Segment copy = source;  // taken before the map may move
-    Segment& seg = CreateSegment(copy.layer);
+    // The segments' map never moves its entries, so `source` stays valid while the copy is added.
+    Segment& seg = CreateSegment(source.layer);
     int32_t id = seg.id;
-    seg = copy;
+    seg = source;
     seg.id = id;
     seg.part = -1;
     for (Element& e : seg.elements) {
         e.id = NewId();
-        TheDrawing().elementSegment[e.id] = id;
+        PlaceElement(e.id, id);
     }
     return seg;
 }
@@ -205,32 +211,38 @@ static void MoveEnd(ElementRecord* r, Point2 p) {
     else if (r->kind == kKindArc) SetArcEnd(r, p);
 }
 
+bool ResolvedRecord(const Segment& seg, size_t i, ElementRecord* rec) {
+    const size_t n = seg.elements.size();
+    const Element& e = seg.elements[i];
+    *rec = e.rec;
+    if (e.rec.kind == kKindCorner) rec->kind = kKindArc;
+    if (e.rec.kind == kKindChamfer) rec->kind = kKindLine;
+    if (rec->kind != kKindLine && rec->kind != kKindArc && rec->kind != kKindCircle) return false;
+    if (!IsCornerKind(e.rec.kind) && n > 1) {
+        // The chain wraps only on a closed figure; an open chain's ends keep their own points.
+        bool hasPrev = i > 0 || seg.closed;
+        bool hasNext = i + 1 < n || seg.closed;
+        const Element& prev = seg.elements[(i + n - 1) % n];
+        const Element& next = seg.elements[(i + 1) % n];
+        if (hasPrev && IsCornerKind(prev.rec.kind)) {
+            Point2 p;
+            if (ElementEndPoint(prev.rec, &p)) MoveStart(rec, p);
+        }
+        if (hasNext && IsCornerKind(next.rec.kind)) {
+            Point2 p;
+            if (ElementStartPoint(next.rec, &p)) MoveEnd(rec, p);
+        }
+    }
+    return true;
+}
+
 std::vector<OutlineItem> ResolvedOutline(const Segment& seg) {
     std::vector<OutlineItem> out;
     const size_t n = seg.elements.size();
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const Element& e = seg.elements[i];
-        OutlineItem item{e.rec, e.id};
-        if (e.rec.kind == kKindCorner) item.rec.kind = kKindArc;
-        if (e.rec.kind == kKindChamfer) item.rec.kind = kKindLine;
-        if (item.rec.kind != kKindLine && item.rec.kind != kKindArc && item.rec.kind != kKindCircle) continue;
-        if (!IsCornerKind(e.rec.kind) && n > 1) {
-            // The chain wraps only on a closed figure; an open chain's ends keep their own points.
-            bool hasPrev = i > 0 || seg.closed;
-            bool hasNext = i + 1 < n || seg.closed;
-            const Element& prev = seg.elements[(i + n - 1) % n];
-            const Element& next = seg.elements[(i + 1) % n];
-            if (hasPrev && IsCornerKind(prev.rec.kind)) {
-                Point2 p;
-                if (ElementEndPoint(prev.rec, &p)) MoveStart(&item.rec, p);
-            }
-            if (hasNext && IsCornerKind(next.rec.kind)) {
-                Point2 p;
-                if (ElementStartPoint(next.rec, &p)) MoveEnd(&item.rec, p);
-            }
-        }
-        out.push_back(item);
+        OutlineItem item{ElementRecord{}, seg.elements[i].id};
+        if (ResolvedRecord(seg, i, &item.rec)) out.push_back(item);
     }
     return out;
 }

@@ -33,9 +33,14 @@ struct Segment {
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
     std::vector<Element> elements;  // chain order
-    // Where each element id sat in the chain when last looked up. A hint only: every use checks it
-    // against the chain and rebuilds it when the chain has changed, so nothing has to keep it current.
-    mutable std::unordered_map<int32_t, size_t> positionHint;
+};
+
+// Where an element lives: its segment, and where it sat in that segment's chain when last looked up.
+// The position is a hint only: every lookup checks it against the chain and renews the hints of the
+// whole chain when the chain has changed, so nothing has to keep it current.
+struct ElementPlace {
+    int32_t segment = -1;
+    size_t hint = 0;
 };
 
 struct Layer {
@@ -71,7 +76,7 @@ struct Fault {
 
 struct Drawing {
     std::map<int32_t, Segment> segments;  // by id, which is creation order
-    std::unordered_map<int32_t, int32_t> elementSegment;
+    std::unordered_map<int32_t, ElementPlace> elementSegment;
     std::map<int32_t, Layer> layers;
     std::map<int32_t, Part> parts;
     // Segments, elements and parts draw their ids from one counter: ids are positive, handed out once,
@@ -105,6 +110,8 @@ int32_t NewId();
 Segment* FindSegment(int32_t id);
 // The element and, when asked, its segment and its index in the chain; nullptr for an unknown id.
 Element* FindElement(int32_t id, Segment** owner = nullptr, size_t* index = nullptr);
+// Records that the element now belongs to the segment (its position is found at the next lookup).
+void PlaceElement(int32_t element, int32_t segment);
 Layer& EnsureLayer(int32_t id);
 bool IsValidLayerNumber(int32_t id);
 
@@ -134,6 +141,10 @@ struct OutlineItem {
     int32_t elementId;
 };
 std::vector<OutlineItem> ResolvedOutline(const Segment& seg);
+// The outline's record of the element at `index` of the chain, as ResolvedOutline has it; false when
+// that element adds none (a kind other than a line, arc, circle, corner or chamfer). For walking the
+// outline without building it.
+bool ResolvedRecord(const Segment& seg, size_t index, ElementRecord* rec);
 
 // Messages: CP949 in, UTF-8 kept.
 std::string Cp949ToUtf8(const char* text);
