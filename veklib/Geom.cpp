@@ -7,7 +7,9 @@ namespace vek {
 
 double NormalizeAngle(double a) {
     if (!std::isfinite(a)) return 0.0;
-    a = std::fmod(a, kTwoPi);
+    // fmod is exact and answers a itself for |a| < 2pi, the usual case (directions from atan2 and their
+    // differences): it is called only beyond.
+    if (!(a > -kTwoPi && a < kTwoPi)) a = std::fmod(a, kTwoPi);
     if (a < 0.0) a += kTwoPi;
     if (a >= kTwoPi) a -= kTwoPi;
     return a;

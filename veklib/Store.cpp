@@ -11,11 +11,6 @@
 
 namespace vek {
 
-Drawing& TheDrawing() {
-    static Drawing drawing;
-    return drawing;
-}
-
 void ResetDrawing() {
     Drawing& d = TheDrawing();
     int32_t keep = d.nextId;  // ids are never reused, not even across a reset
@@ -29,9 +24,13 @@ int32_t NewId() {
 }
 
 Segment* FindSegment(int32_t id) {
-    auto& segs = TheDrawing().segments;
-    auto it = segs.find(id);
-    return it == segs.end() ? nullptr : &it->second;
+    Drawing& d = TheDrawing();
+    if (id == d.lastFoundId) return d.lastFound;
+    auto it = d.segments.find(id);
+    if (it == d.segments.end()) return nullptr;
+    d.lastFoundId = id;
+    d.lastFound = &it->second;
+    return d.lastFound;
 }
 
 Element* FindElement(int32_t id, Segment** owner, size_t* index) {
@@ -88,6 +87,10 @@ void EraseSegment(int32_t id) {
     auto it = d.segments.find(id);
     if (it == d.segments.end()) return;
     for (const Element& e : it->second.elements) d.elementSegment.erase(e.id);
+    if (d.lastFoundId == id) {
+        d.lastFoundId = -1;
+        d.lastFound = nullptr;
+    }
     d.segments.erase(it);
 }
 

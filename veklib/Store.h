@@ -101,9 +101,18 @@ struct Drawing {
 
     // Text handed out by the host stays valid until the next call that hands out text.
     std::string handedOutText;
+
+    // The segment found last, looked for again by most calls that follow. The map never moves its
+    // entries, so the pointer stays good until that segment is erased (EraseSegment forgets it).
+    int32_t lastFoundId = -1;
+    Segment* lastFound = nullptr;
 };
 
-Drawing& TheDrawing();
+// The one drawing; inline, since nearly every host call starts here.
+inline Drawing& TheDrawing() {
+    static Drawing drawing;
+    return drawing;
+}
 void ResetDrawing();
 
 int32_t NewId();
