@@ -62,6 +62,40 @@ bool AngleInSweep(const ElementRecord& arc, double start, double sweep, double a
     return offset <= sweep;
 }
 
+// The sign of cross(u, v), or 0 where it is not clear: where it is no larger than `margin` of the
+// vectors' sizes (the directions lie within about that angle of one line), or the numbers are not
+// finite or too small for their products to keep their precision.
+static int ClearTurn(Point2 u, Point2 v, double margin) {
+    double scale = (std::fabs(u.x) + std::fabs(u.y)) * (std::fabs(v.x) + std::fabs(v.y));
+    if (!(scale > 1e-280) || !std::isfinite(scale)) return 0;
+    double cross = u.x * v.y - u.y * v.x;
+    if (!(std::fabs(cross) > margin * scale)) return 0;
+    return cross > 0.0 ? 1 : -1;
+}
+
+int SweepHolds(const ElementRecord& arc, Point2 d) {
+    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
+    Point2 us{s.x - c.x, s.y - c.y}, ue{e.x - c.x, e.y - c.y};
+    // Counter-clockwise from `from` to `to`; a clockwise arc sweeps counter-clockwise from its end.
+    Point2 from = ArcIsClockwise(arc) ? ue : us, to = ArcIsClockwise(arc) ? us : ue;
+    double ends = (std::fabs(from.x) + std::fabs(from.y)) * (std::fabs(to.x) + std::fabs(to.y));
+    if (!(ends > 1e-280) || !std::isfinite(ends)) return -1;  // an end at the centre, or numbers too large
+    int span = ClearTurn(from, to, 1e-9);
+    if (span == 0) {
+        // Ends on one line through the centre. Opposite, the arc is a half turn to within some 1e-9, and
+        // d decides where it lies 1e-6 or more off that line: on the arc to the left of `from`. Ends of
+        // one direction leave a sweep of nearly nothing or nearly a full turn: not clear.
+        if (!(from.x * to.x + from.y * to.y < 0.0)) return -1;
+        int side = ClearTurn(from, d, 1e-6);
+        return side == 0 ? -1 : (side > 0 ? 1 : 0);
+    }
+    int afterFrom = ClearTurn(from, d, 1e-9), beforeTo = ClearTurn(d, to, 1e-9);
+    if (afterFrom == 0 || beforeTo == 0) return -1;
+    // Less than a half turn: d lies between the two; more: d lies anywhere but between them the other way.
+    if (span > 0) return afterFrom > 0 && beforeTo > 0 ? 1 : 0;
+    return afterFrom > 0 || beforeTo > 0 ? 1 : 0;
+}
+
 bool AngleOnArc(const ElementRecord& arc, double angle) {
     if (IsFullTurn(arc)) return true;
     double s = ArcStartAngle(arc);
@@ -96,6 +130,8 @@ bool PointOnArc(const ElementRecord& arc, Point2 p, double tol) {
     if (ClearlyOffCircle(c, r, p, tol) || std::fabs(Dist(c, p) - r) >= tol) return false;
     if (IsFullTurn(arc)) return true;
     if (Within(p, ArcStart(arc), tol) || Within(p, ArcEnd(arc), tol)) return true;
+    int held = SweepHolds(arc, Point2{p.x - c.x, p.y - c.y});
+    if (held >= 0) return held == 1;
     return AngleOnArc(arc, AngleOf(c, p));
 }
 

@@ -55,6 +55,14 @@ bool AngleOnArc(const ElementRecord& arc, double angle);
 // The same for an arc that is not a full turn, given its start angle and sweep as ArcStartAngle and
 // ArcSweep answer them: for testing many directions against one arc without working them out again.
 bool AngleInSweep(const ElementRecord& arc, double start, double sweep, double angle);
+// AngleOnArc for the direction of the vector d (seen from the centre; the vector itself, not a point)
+// on an arc that is not a full turn, decided without angles where the directions of the arc's start,
+// its end and d are clearly apart (no two within about 1e-9 of one line through the centre; for a half
+// turn, d 1e-6 or more off the line of its ends): 1 on the arc, 0 off it; -1 where they are not apart,
+// and the caller measures the angles. Apart by so much, the angles' rounding (some 1e-15) cannot turn
+// AngleOnArc's answer, so where this answers, it answers as AngleOnArc would for the direction's angle,
+// or for any angle within 1e-12 of it.
+int SweepHolds(const ElementRecord& arc, Point2 d);
 
 // On-element tests with an absolute tolerance.
 // Point on an arc or circle: within tol of its circle and angularly within the sweep, or within tol

@@ -317,10 +317,23 @@ Box ShapeBox(const Shape& s) {
         box = Box{st.x, st.y, st.x, st.y};
         Widen(&box, ArcEnd(*s.rec));
         const Point2 axis[4] = {{s.c.x + s.r, s.c.y}, {s.c.x, s.c.y + s.r}, {s.c.x - s.r, s.c.y}, {s.c.x, s.c.y - s.r}};
-        // Not a full turn here: the four directions are tested against one start angle and sweep.
-        double start = ArcStartAngle(*s.rec), sweep = ArcSweep(*s.rec);
-        for (int k = 0; k < 4; ++k)
-            if (AngleInSweep(*s.rec, start, sweep, k * kPi / 2.0)) Widen(&box, axis[k]);
+        // Not a full turn here. The four directions are decided without angles where they lie clearly
+        // apart from the arc's ends; else against one start angle and sweep, worked out when first needed.
+        const Point2 direction[4] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+        double start = 0.0, sweep = 0.0;
+        bool measured = false;
+        for (int k = 0; k < 4; ++k) {
+            int held = SweepHolds(*s.rec, direction[k]);
+            if (held < 0) {
+                if (!measured) {
+                    start = ArcStartAngle(*s.rec);
+                    sweep = ArcSweep(*s.rec);
+                    measured = true;
+                }
+                held = AngleInSweep(*s.rec, start, sweep, k * kPi / 2.0) ? 1 : 0;
+            }
+            if (held == 1) Widen(&box, axis[k]);
+        }
     }
     box.x0 -= kTol;
     box.y0 -= kTol;
