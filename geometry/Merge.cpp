@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/VekLib.h"
@@ -22,6 +23,12 @@ const char kWalkNotClosed[] = "결합조건을 만족할 수 없습니다.";
 const char kCannotWeld[] = "겹합을 시킬 수 없습니다.";
 
 using IdList = std::vector<int32_t>;
+
+// A piece's head and tail elements' list records, as GetOwnRecord answers them (false where it fails).
+struct PieceEnds {
+    bool hasHead = false, hasTail = false;
+    ElementRecord head{}, tail{};
+};
 
 bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 
@@ -45,6 +52,9 @@ struct MergeWork {
     // figure list here) while the record routines the merge calls read lists of their own.
     FigureListBuffer listA, listB;
     IdList piecesA, piecesB, outer, inner, chain;
+    // What each piece's list says of its ends, read once per piece: from the sorting of the pieces to the
+    // end of the walk nothing changes a piece but its reversal, which drops what was read of it.
+    std::unordered_map<int32_t, PieceEnds> ends;
 
     FigureRef Ref(int32_t id) const { return FigureRef{tag, id}; }
     void DeleteHelpers() {
@@ -67,6 +77,8 @@ struct MergeWork {
     }
 };
 
+int32_t CountCrossingsWith(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]);
+
 // ---- Reading pieces --------------------------------------------------------------------------------
 
 bool HeadRecord(int32_t segment, int32_t tag, ElementRecord* rec) {
@@ -88,9 +100,58 @@ bool ElementMidpoint(const ElementRecord& rec, Point2* mid) {
     return false;
 }
 
-bool PieceMidpoint(int32_t piece, int32_t tag, Point2* mid) {
-    ElementRecord rec{};
-    return HeadRecord(piece, tag, &rec) && ElementMidpoint(rec, mid);
+// The first point of a head record and the last of a tail record (SegmentHeadPoint, SegmentTailPoint).
+Point2 FirstPoint(const ElementRecord& rec) {
+    if (rec.kind == kKindLine) return LineStart(rec);
+    if (rec.kind == kKindArc) return ArcStart(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}
+Point2 LastPoint(const ElementRecord& rec) {
+    if (rec.kind == kKindLine) return LineEnd(rec);
+    if (rec.kind == kKindArc) return ArcEnd(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}
+
+// The head and tail records of a piece from one read of its list: each element's record is taken from
+// the list of its own segment, as GetOwnRecord takes it, so where an element belonged to another
+// segment it is read as GetOwnRecord reads it.
+PieceEnds ReadPieceEnds(int32_t piece, int32_t tag) {
+    PieceEnds ends;
+    FigureListBuffer list;
+    int read = 0;  // 0 not yet, 1 read, -1 refused
+    auto own = [&](int32_t element, ElementRecord* rec) {
+        if (element == -1) return false;
+        FigureRef ref{tag, element};
+        if (VekElmGetSegment(element) != piece) return GetOwnRecord(ref, rec);
+        if (read == 0) read = ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) && list.count > 0 ? 1 : -1;
+        return read == 1 && GetListRecords(list, ref, nullptr, rec, nullptr);
+    };
+    ends.hasHead = own(VekSgmGetHeadElementId(piece), &ends.head);
+    ends.hasTail = own(VekSgmGetTailElementId(piece), &ends.tail);
+    return ends;
+}
+
+// What was read of the piece, reading it on first asking.
+const PieceEnds& EndsOf(MergeWork* w, int32_t piece) {
+    auto it = w->ends.find(piece);
+    if (it == w->ends.end()) it = w->ends.emplace(piece, ReadPieceEnds(piece, w->tag)).first;
+    return it->second;
+}
+
+Point2 HeadPoint(MergeWork* w, int32_t piece) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasHead ? FirstPoint(e.head) : Point2{0.0, 0.0};
+}
+Point2 TailPoint(MergeWork* w, int32_t piece) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasTail ? LastPoint(e.tail) : Point2{0.0, 0.0};
+}
+
+bool PieceMidpoint(MergeWork* w, int32_t piece, Point2* mid) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasHead && ElementMidpoint(e.head, mid);
 }
 
 // ---- Phase 1: figures that do not cross ------------------------------------------------------------
@@ -139,10 +200,10 @@ void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], 
 
 // Deletes the pieces whose first element's middle lies inside the other figure, or on its outline when
 // `dropOnOutline`. Pieces without a middle stay.
-void DropCovered(const MergeWork& w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
+void DropCovered(MergeWork* w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
     for (size_t j = pieces->size(); j-- > 0;) {
         Point2 mid{};
-        if (!PieceMidpoint((*pieces)[j], w.tag, &mid)) continue;
+        if (!PieceMidpoint(w, (*pieces)[j], &mid)) continue;
         int32_t where = VekAriIochkPnt(other.records(), other.count, &mid);
         if (where == 0 || (dropOnOutline && where == 2)) {
             VekSgmDeleteSegment((*pieces)[j]);
@@ -168,18 +229,21 @@ bool SameStretch(const ElementRecord& a, const ElementRecord& b) {
     return Near(as, be, t) && Near(ae, bs, t);
 }
 
-bool SingleRecord(int32_t piece, int32_t tag, ElementRecord* rec) {
-    return VekSgmGetElementCount(piece) == 1 && HeadRecord(piece, tag, rec);
+bool SingleRecord(MergeWork* w, int32_t piece, ElementRecord* rec) {
+    if (VekSgmGetElementCount(piece) != 1) return false;
+    const PieceEnds& e = EndsOf(w, piece);
+    if (e.hasHead) *rec = e.head;
+    return e.hasHead;
 }
 
 // Where the outlines run together and both pieces survived, B's copy of the stretch goes.
-void DropDuplicates(const MergeWork& w, const IdList& piecesA, IdList* piecesB) {
+void DropDuplicates(MergeWork* w, const IdList& piecesA, IdList* piecesB) {
     for (size_t i = piecesA.size(); i-- > 0;) {
         ElementRecord a{};
-        if (!SingleRecord(piecesA[i], w.tag, &a)) continue;
+        if (!SingleRecord(w, piecesA[i], &a)) continue;
         for (size_t j = piecesB->size(); j-- > 0;) {
             ElementRecord b{};
-            if (!SingleRecord((*piecesB)[j], w.tag, &b) || !SameStretch(a, b)) continue;
+            if (!SingleRecord(w, (*piecesB)[j], &b) || !SameStretch(a, b)) continue;
             VekSgmDeleteSegment((*piecesB)[j]);
             piecesB->erase(piecesB->begin() + static_cast<std::ptrdiff_t>(j));
         }
@@ -215,8 +279,11 @@ bool SortPieces(MergeWork* w) {
     int32_t best = 0, start = -1;
     IdList candidates = w->piecesA;
     candidates.insert(candidates.end(), w->piecesB.begin(), w->piecesB.end());
+    // The rectangle does not change while the pieces are counted against it: its list is read once.
+    FigureListBuffer rectangle;
+    bool read = ReadFigureList(w->Ref(w->rectangle), kFigureListCapacity, &rectangle);
     for (int32_t piece : candidates) {
-        int32_t c = CountCrossings(w->Ref(piece), w->rectangle, points);
+        int32_t c = read ? CountCrossingsWith(w->Ref(piece), w->rectangle, rectangle, points) : -1;
         (c >= 1 ? w->outer : w->inner).push_back(piece);
         if (c > best) {  // strictly more: the first of equal counts keeps the start
             best = c;
@@ -239,17 +306,18 @@ bool SortPieces(MergeWork* w) {
 // the bounds' centre z; a piece without a middle ranks after every piece with one. Ties go to the first
 // found, searching from the pool's end. A piece met at its tail is reversed even if another is taken.
 bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
-    Point2 end = SegmentTailPoint(w->chain.back(), w->tag);
+    Point2 end = TailPoint(w, w->chain.back());
     int32_t taken = -1;
     double farthest = -2.0;
     for (size_t j = pool->size(); j-- > 0;) {
         int32_t piece = (*pool)[j];
-        if (!Near(SegmentHeadPoint(piece, w->tag), end, tol)) {
-            if (!Near(SegmentTailPoint(piece, w->tag), end, tol)) continue;
+        if (!Near(HeadPoint(w, piece), end, tol)) {
+            if (!Near(TailPoint(w, piece), end, tol)) continue;
             VekFigReverse(piece);
+            w->ends.erase(piece);  // read again: reversed, its list is another
         }
         Point2 mid{};
-        double d = PieceMidpoint(piece, w->tag, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
+        double d = PieceMidpoint(w, piece, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
         if (d > farthest) {
             farthest = d;
             taken = piece;
@@ -264,10 +332,10 @@ bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
 // Walks from the start piece until a piece ends where the start began; outer pieces first, inner ones
 // only where no outer piece goes on. False when the walk stops unclosed.
 bool Walk(MergeWork* w, Point2 z) {
-    const Point2 start = SegmentHeadPoint(w->chain.front(), w->tag);
+    const Point2 start = HeadPoint(w, w->chain.front());
     for (;;) {
         if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, kPointTolerance, z)) return false;
-        if (Near(SegmentTailPoint(w->chain.back(), w->tag), start, kPointTolerance)) return true;
+        if (Near(TailPoint(w, w->chain.back()), start, kPointTolerance)) return true;
     }
 }
 
@@ -291,13 +359,14 @@ bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points
     CutAtCrossings(*w, points, n, &w->piecesA);
     CutAtCrossings(*w, points, n, &w->piecesB);
 
-    DropCovered(*w, w->listB, true, &w->piecesA);
-    DropCovered(*w, w->listA, false, &w->piecesB);
-    DropDuplicates(*w, w->piecesA, &w->piecesB);
+    DropCovered(w, w->listB, true, &w->piecesA);
+    DropCovered(w, w->listA, false, &w->piecesB);
+    DropDuplicates(w, w->piecesA, &w->piecesB);
 
+    // The working copies have not changed since their lists were read.
     Bounds bounds = kEmptyBounds;
-    FigureBounds(w->Ref(w->copyA), &bounds, true);
-    FigureBounds(w->Ref(w->copyB), &bounds, true);
+    ListBounds(w->Ref(w->copyA), w->listA, &bounds);
+    ListBounds(w->Ref(w->copyB), w->listB, &bounds);
     const Point2 z = BoundsCentre(bounds);
     w->rectangle = BuildRectangle(bounds);
     if (w->rectangle == -1 || !SortPieces(w)) return w->Fail(kNoOuterPiece);
@@ -348,12 +417,9 @@ void MoveEnd(ElementRecord* rec, bool start, Point2 p) {
         start ? SetArcStart(rec, p) : SetArcEnd(rec, p);  // centre, radius and direction stay
 }
 
-int32_t CollectCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
+// The crossings of A with B, whose list listB holds.
+int32_t CollectCrossings(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]) {
     FigureRef refB = RefWithId(a, b);
-    // B is read whole (up to 1000 records, not 100): a crossing on an element past the hundredth is as
-    // much a crossing as any other, and a merged contour easily has more than a hundred elements.
-    FigureListBuffer listB;
-    if (!ReadFigureList(refB, kFigureListCapacity, &listB)) return -1;
     CrossPoint* answered = nullptr;
     int32_t k = VekAriItsSgmSgm(1, &a, &refB, &answered);
     if (k < 0 || (k > 0 && !answered)) return -1;
@@ -372,11 +438,24 @@ int32_t CollectCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots])
     return kept;
 }
 
+// CountCrossings with B's list read already.
+int32_t CountCrossingsWith(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]) {
+    try {
+        return CollectCrossings(a, b, listB, list);
+    } catch (...) {
+        return -1;  // no memory to hold the host's points
+    }
+}
+
 }  // namespace
 
 int32_t CountCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
     try {
-        return CollectCrossings(a, b, list);
+        // B is read whole (up to 1000 records, not 100): a crossing on an element past the hundredth is
+        // as much a crossing as any other, and a merged contour easily has more than a hundred elements.
+        FigureListBuffer listB;
+        if (!ReadFigureList(RefWithId(a, b), kFigureListCapacity, &listB)) return -1;
+        return CollectCrossings(a, b, listB, list);
     } catch (...) {
         return -1;  // no memory to hold the host's points
     }

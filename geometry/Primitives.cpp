@@ -220,9 +220,39 @@ bool NormalizePass(FigureRef figure) {
 
 }  // namespace
 
+namespace {
+
+// Blocks given back, for the next buffers. The plug-in runs on the host's thread only (like the settings
+// it reads), so one plain table serves; it keeps a few blocks and frees the rest.
+struct SpareLists {
+    static constexpr int kKept = 8;
+    FigureList* blocks[kKept] = {};
+    int count = 0;
+};
+SpareLists& Spares() {
+    static SpareLists spares;
+    return spares;
+}
+
+FigureList* TakeListBlock() {
+    SpareLists& s = Spares();
+    if (s.count > 0) return s.blocks[--s.count];
+    return new (std::nothrow) FigureList;
+}
+
+}  // namespace
+
+void FigureListRelease::operator()(FigureList* block) const {
+    SpareLists& s = Spares();
+    if (s.count < SpareLists::kKept)
+        s.blocks[s.count++] = block;
+    else
+        delete block;
+}
+
 bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out) {
     if (capacity <= 0 || capacity > kFigureListCapacity) return false;
-    if (!out->list) out->list.reset(new (std::nothrow) FigureList);
+    if (!out->list) out->list.reset(TakeListBlock());
     if (!out->list) return false;
     out->count = VekFigGetFigure2(&segment, out->list->records, capacity);
     return out->count != -1;

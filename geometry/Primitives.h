@@ -15,11 +15,16 @@ constexpr double kEpsilon = 1.0 / 1000000.0;
 constexpr double kPi = 3.141592653589793238462643383279502884;
 }  // namespace geometry
 
+// Gives a list's block back for the next buffer to take (ReadFigureList), so that the dozens of lists a
+// merge reads do not each allocate 88 KB afresh.
+struct FigureListRelease {
+    void operator()(FigureList* block) const;
+};
 // A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
 // stack, and since every call owns its own buffer, routines that read lists may call each other (the
 // merge holds two lists while the record routines read their own) without sharing one.
 struct FigureListBuffer {
-    std::unique_ptr<FigureList> list;
+    std::unique_ptr<FigureList, FigureListRelease> list;
     int32_t count = -1;
     const ElementRecord* records() const { return list->records; }
 };

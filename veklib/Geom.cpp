@@ -65,7 +65,7 @@ bool AngleInSweep(const ElementRecord& arc, double start, double sweep, double a
 // The sign of cross(u, v), or 0 where it is not clear: where it is no larger than `margin` of the
 // vectors' sizes (the directions lie within about that angle of one line), or the numbers are not
 // finite or too small for their products to keep their precision.
-static int ClearTurn(Point2 u, Point2 v, double margin) {
+static inline int ClearTurn(Point2 u, Point2 v, double margin) {
     double scale = (std::fabs(u.x) + std::fabs(u.y)) * (std::fabs(v.x) + std::fabs(v.y));
     if (!(scale > 1e-280) || !std::isfinite(scale)) return 0;
     double cross = u.x * v.y - u.y * v.x;
@@ -73,28 +73,38 @@ static int ClearTurn(Point2 u, Point2 v, double margin) {
     return cross > 0.0 ? 1 : -1;
 }
 
-int SweepHolds(const ElementRecord& arc, Point2 d) {
+SweepTest PrepareSweep(const ElementRecord& arc) {
+    SweepTest t;
     Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
     Point2 us{s.x - c.x, s.y - c.y}, ue{e.x - c.x, e.y - c.y};
     // Counter-clockwise from `from` to `to`; a clockwise arc sweeps counter-clockwise from its end.
-    Point2 from = ArcIsClockwise(arc) ? ue : us, to = ArcIsClockwise(arc) ? us : ue;
-    double ends = (std::fabs(from.x) + std::fabs(from.y)) * (std::fabs(to.x) + std::fabs(to.y));
-    if (!(ends > 1e-280) || !std::isfinite(ends)) return -1;  // an end at the centre, or numbers too large
-    int span = ClearTurn(from, to, 1e-9);
-    if (span == 0) {
-        // Ends on one line through the centre. Opposite, the arc is a half turn to within some 1e-9, and
-        // d decides where it lies 1e-6 or more off that line: on the arc to the left of `from`. Ends of
-        // one direction leave a sweep of nearly nothing or nearly a full turn: not clear.
-        if (!(from.x * to.x + from.y * to.y < 0.0)) return -1;
-        int side = ClearTurn(from, d, 1e-6);
+    t.from = ArcIsClockwise(arc) ? ue : us;
+    t.to = ArcIsClockwise(arc) ? us : ue;
+    double ends = (std::fabs(t.from.x) + std::fabs(t.from.y)) * (std::fabs(t.to.x) + std::fabs(t.to.y));
+    if (!(ends > 1e-280) || !std::isfinite(ends)) return t;  // an end at the centre, or numbers too large
+    t.span = ClearTurn(t.from, t.to, 1e-9);
+    // Ends on one line through the centre: opposite, the arc is a half turn to within some 1e-9; of one
+    // direction, its sweep is nearly nothing or nearly a full turn, and nothing is clear.
+    t.usable = t.span != 0 || t.from.x * t.to.x + t.from.y * t.to.y < 0.0;
+    return t;
+}
+
+int SweepHolds(const SweepTest& t, Point2 d) {
+    if (!t.usable) return -1;
+    if (t.span == 0) {
+        // A half turn: d decides where it lies 1e-6 or more off the line of the ends, on the arc to the
+        // left of `from`.
+        int side = ClearTurn(t.from, d, 1e-6);
         return side == 0 ? -1 : (side > 0 ? 1 : 0);
     }
-    int afterFrom = ClearTurn(from, d, 1e-9), beforeTo = ClearTurn(d, to, 1e-9);
+    int afterFrom = ClearTurn(t.from, d, 1e-9), beforeTo = ClearTurn(d, t.to, 1e-9);
     if (afterFrom == 0 || beforeTo == 0) return -1;
     // Less than a half turn: d lies between the two; more: d lies anywhere but between them the other way.
-    if (span > 0) return afterFrom > 0 && beforeTo > 0 ? 1 : 0;
+    if (t.span > 0) return afterFrom > 0 && beforeTo > 0 ? 1 : 0;
     return afterFrom > 0 || beforeTo > 0 ? 1 : 0;
 }
+
+int SweepHolds(const ElementRecord& arc, Point2 d) { return SweepHolds(PrepareSweep(arc), d); }
 
 bool AngleOnArc(const ElementRecord& arc, double angle) {
     if (IsFullTurn(arc)) return true;
@@ -124,16 +134,23 @@ bool ClearlyOffLine(Point2 p, Point2 a, Point2 b, double tol) {
            std::min(a.y, b.y) - p.y > my;
 }
 
-bool PointOnArc(const ElementRecord& arc, Point2 p, double tol) {
+int ArcPlace(const ElementRecord& arc, Point2 p, double tol) {
     Point2 c = arc.kind == kKindCircle ? CircleCentre(arc) : ArcCentre(arc);
     double r = arc.kind == kKindCircle ? CircleRadius(arc) : ArcRadius(arc);
-    if (ClearlyOffCircle(c, r, p, tol) || std::fabs(Dist(c, p) - r) >= tol) return false;
-    if (IsFullTurn(arc)) return true;
-    if (Within(p, ArcStart(arc), tol) || Within(p, ArcEnd(arc), tol)) return true;
-    int held = SweepHolds(arc, Point2{p.x - c.x, p.y - c.y});
-    if (held >= 0) return held == 1;
-    return AngleOnArc(arc, AngleOf(c, p));
+    if (ClearlyOffCircle(c, r, p, tol)) return 0;
+    double gap = std::fabs(Dist(c, p) - r);
+    if (gap >= tol) return 0;
+    // A gap that is not a number reaches here too, and counts as on the arc where the rest holds.
+    bool onArc = IsFullTurn(arc) || Within(p, ArcStart(arc), tol) || Within(p, ArcEnd(arc), tol);
+    if (!onArc) {
+        int held = SweepHolds(arc, Point2{p.x - c.x, p.y - c.y});
+        onArc = held >= 0 ? held == 1 : AngleOnArc(arc, AngleOf(c, p));
+    }
+    if (onArc) return 2;
+    return gap < tol ? 1 : 0;
 }
+
+bool PointOnArc(const ElementRecord& arc, Point2 p, double tol) { return ArcPlace(arc, p, tol) == 2; }
 
 double DistanceToLineSegment(Point2 p, Point2 a, Point2 b) {
     double dx = b.x - a.x;

@@ -63,11 +63,22 @@ bool AngleInSweep(const ElementRecord& arc, double start, double sweep, double a
 // AngleOnArc's answer, so where this answers, it answers as AngleOnArc would for the direction's angle,
 // or for any angle within 1e-12 of it.
 int SweepHolds(const ElementRecord& arc, Point2 d);
+// The arc's part of SweepHolds, worked out once for testing several directions against one arc.
+struct SweepTest {
+    Point2 from{}, to{};  // the ends' directions, counter-clockwise from `from` to `to`
+    int span = 0;         // the turn from `from` to `to`: 1 less than a half, -1 more, 0 a half turn
+    bool usable = false;  // false: no direction can be decided (SweepHolds answers -1)
+};
+SweepTest PrepareSweep(const ElementRecord& arc);
+int SweepHolds(const SweepTest& arc, Point2 d);
 
 // On-element tests with an absolute tolerance.
 // Point on an arc or circle: within tol of its circle and angularly within the sweep, or within tol
 // of either end.
 bool PointOnArc(const ElementRecord& arc, Point2 p, double tol);
+// PointOnArc with the circle's answer besides: 2 on the arc (PointOnArc), 1 within tol of its circle
+// but off the arc, 0 off the circle.
+int ArcPlace(const ElementRecord& arc, Point2 p, double tol);
 // Point on a bounded line (ends included): within tol of the segment.
 bool PointOnLine(const ElementRecord& line, Point2 p, double tol);
 // Distance from a point to the bounded line a -> b (ends included); a line of no length is its point.

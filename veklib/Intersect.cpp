@@ -320,10 +320,11 @@ Box ShapeBox(const Shape& s) {
         // Not a full turn here. The four directions are decided without angles where they lie clearly
         // apart from the arc's ends; else against one start angle and sweep, worked out when first needed.
         const Point2 direction[4] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+        const SweepTest test = PrepareSweep(*s.rec);
         double start = 0.0, sweep = 0.0;
         bool measured = false;
         for (int k = 0; k < 4; ++k) {
-            int held = SweepHolds(*s.rec, direction[k]);
+            int held = SweepHolds(test, direction[k]);
             if (held < 0) {
                 if (!measured) {
                     start = ArcStartAngle(*s.rec);

@@ -128,6 +128,9 @@ TEST(Shortcuts, OnArcAnswersAsThePlainMeasurement) {
             for (double tol : {1e-6, 1e-3}) {
                 bool want = PlainOnArc(a.arc, p, tol);
                 ASSERT_EQ(vek::PointOnArc(a.arc, p, tol), want) << Where(p) << " tol " << tol;
+                Point2 c = ArcCentre(a.arc);
+                int place = want ? 2 : (std::fabs(std::hypot(p.x - c.x, p.y - c.y) - ArcRadius(a.arc)) < tol ? 1 : 0);
+                ASSERT_EQ(vek::ArcPlace(a.arc, p, tol), place) << Where(p) << " tol " << tol;
                 on += want;
                 ++total;
             }
