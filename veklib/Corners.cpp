@@ -57,7 +57,7 @@ std::vector<std::pair<size_t, ElementRecord>> IndexedOutline(const Segment& seg)
 int32_t RenewElementId(Segment& seg, size_t index) {
     Drawing& d = TheDrawing();
     Element& e = seg.elements[index];
-    d.elementSegment.erase(e.id);
+    d.elementSegment.Erase(e.id);
     e.id = NewId();
     PlaceElement(e.id, seg.id);
     return e.id;

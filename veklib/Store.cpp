@@ -33,21 +33,73 @@ Segment* FindSegment(int32_t id) {
     return d.lastFound;
 }
 
+ElementPlace* ElementIndex::Find(int32_t id) {
+    if (id <= 0 || slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(id);; i = (i + 1) & mask) {
+        if (slots_[i].id == id) return &slots_[i].place;
+        if (slots_[i].id == 0) return nullptr;
+    }
+}
+
+ElementPlace& ElementIndex::Insert(int32_t id) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = Home(id);
+    for (; slots_[i].id != 0; i = (i + 1) & mask)
+        if (slots_[i].id == id) return slots_[i].place;
+    slots_[i].id = id;
+    slots_[i].place = ElementPlace{};
+    ++used_;
+    return slots_[i].place;
+}
+
+// Backward-shift deletion: the entries after the freed slot that would no longer be found from their
+// home slot move up into it, so that no marker of a deleted entry is ever needed.
+void ElementIndex::Erase(int32_t id) {
+    if (id <= 0 || slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    size_t i = Home(id);
+    for (; slots_[i].id != id; i = (i + 1) & mask)
+        if (slots_[i].id == 0) return;
+    for (size_t j = (i + 1) & mask; slots_[j].id != 0; j = (j + 1) & mask) {
+        size_t home = Home(slots_[j].id);
+        // Slot j's entry may fill the hole at i when its home does not lie cyclically in (i, j].
+        bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (homeBetween) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = Slot{};
+    --used_;
+}
+
+void ElementIndex::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    size_t size = old.empty() ? 64 : old.size() * 2;
+    slots_.assign(size, Slot{});
+    shift_ = 32;
+    for (size_t s = size; s > 1; s >>= 1) --shift_;
+    used_ = 0;
+    for (const Slot& slot : old)
+        if (slot.id != 0) Insert(slot.id) = slot.place;
+}
+
 Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     Drawing& d = TheDrawing();
-    auto it = d.elementSegment.find(id);
-    if (it == d.elementSegment.end()) return nullptr;
-    Segment* seg = FindSegment(it->second.segment);
+    ElementPlace* place = d.elementSegment.Find(id);
+    if (!place) return nullptr;
+    Segment* seg = FindSegment(place->segment);
     if (!seg) return nullptr;
-    size_t i = it->second.hint;
+    size_t i = place->hint;
     if (i >= seg->elements.size() || seg->elements[i].id != id) {
         // The chain changed since the hints were taken: one pass renews them all, so a walk along
         // the chain costs one pass, not one per element.
         bool found = false;
         for (size_t j = 0; j < seg->elements.size(); ++j) {
             int32_t other = seg->elements[j].id;
-            auto place = other == id ? it : d.elementSegment.find(other);
-            if (place != d.elementSegment.end()) place->second.hint = j;
+            if (ElementPlace* p = d.elementSegment.Find(other)) p->hint = j;
             if (other == id) {
                 i = j;
                 found = true;
@@ -60,7 +112,7 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     return &seg->elements[i];
 }
 
-void PlaceElement(int32_t element, int32_t segment) { TheDrawing().elementSegment[element].segment = segment; }
+void PlaceElement(int32_t element, int32_t segment) { TheDrawing().elementSegment.Insert(element).segment = segment; }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
 
@@ -86,7 +138,7 @@ void EraseSegment(int32_t id) {
     Drawing& d = TheDrawing();
     auto it = d.segments.find(id);
     if (it == d.segments.end()) return;
-    for (const Element& e : it->second.elements) d.elementSegment.erase(e.id);
+    for (const Element& e : it->second.elements) d.elementSegment.Erase(e.id);
     if (d.lastFoundId == id) {
         d.lastFoundId = -1;
         d.lastFound = nullptr;
@@ -108,7 +160,7 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
 
 void EraseElementAt(Segment& seg, size_t index) {
     if (index >= seg.elements.size()) return;
-    TheDrawing().elementSegment.erase(seg.elements[index].id);
+    TheDrawing().elementSegment.Erase(seg.elements[index].id);
     seg.elements.erase(seg.elements.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

@@ -43,6 +43,29 @@ struct ElementPlace {
     size_t hint = 0;
 };
 
+// The places of the drawing's elements by id: an open-addressed table (linear probing, at most half
+// full, ids spread by Fibonacci hashing), so that the lookup every element call starts with neither
+// divides nor allocates. Ids are positive; 0 marks a free slot.
+class ElementIndex {
+public:
+    ElementPlace* Find(int32_t id);
+    // The element's place, a new one (segment -1) when the id is not yet listed.
+    ElementPlace& Insert(int32_t id);
+    void Erase(int32_t id);
+    size_t Size() const { return used_; }
+
+private:
+    struct Slot {
+        int32_t id = 0;
+        ElementPlace place;
+    };
+    size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> shift_; }
+    void Grow();
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    unsigned shift_ = 32;
+};
+
 struct Layer {
     int32_t id = 0;
     bool visible = true;
@@ -76,7 +99,7 @@ struct Fault {
 
 struct Drawing {
     std::map<int32_t, Segment> segments;  // by id, which is creation order
-    std::unordered_map<int32_t, ElementPlace> elementSegment;
+    ElementIndex elementSegment;
     std::map<int32_t, Layer> layers;
     std::map<int32_t, Part> parts;
     // Segments, elements and parts draw their ids from one counter: ids are positive, handed out once,
