@@ -69,14 +69,22 @@ double SubtendedAngle(const ElementRecord& r, Point2 p) {
 }  // namespace
 
 int LocatePoint(const ElementRecord* list, int count, Point2 p, double tolerance) {
-    // The host runs on one thread, like its drawing: one buffer serves every call.
-    static std::vector<ElementRecord> loops;
-    ClosedLoops(list, count > 0 ? static_cast<size_t>(count) : 0, &loops);
-    if (loops.empty()) return kPlaceOutside;
-    for (const ElementRecord& r : loops)
-        if (OnElement(r, p, tolerance)) return kPlaceOnOutline;
+    // A closed chain of lines and arcs is its own loops and is read in place; other lists are closed
+    // into a buffer (the host runs on one thread, like its drawing: one buffer serves every call).
+    static std::vector<ElementRecord> closed;
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    const ElementRecord* loops = list;
+    size_t size = n;
+    if (!LoopsAreTheList(list, n)) {
+        ClosedLoops(list, n, &closed);
+        loops = closed.data();
+        size = closed.size();
+    }
+    if (size == 0) return kPlaceOutside;
+    for (size_t i = 0; i < size; ++i)
+        if (OnElement(loops[i], p, tolerance)) return kPlaceOnOutline;
     double total = 0.0;
-    for (const ElementRecord& r : loops) total += SubtendedAngle(r, p);
+    for (size_t i = 0; i < size; ++i) total += SubtendedAngle(loops[i], p);
     long long turns = std::llround(total / kTwoPi);
     return turns % 2 != 0 ? kPlaceInside : kPlaceOutside;
 }

@@ -264,10 +264,18 @@ int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMa
         if (!seen) unique.Push(kept.p[i]);
     }
     // Along a, ties keeping their order: an insertion sort of the few points, each position taken once.
-    // It orders them as a stable sort would, without the buffer a stable sort asks for on every call.
+    // It orders them as every stable sort does, without the buffer a stable sort asks for on every
+    // call. Positions that are not numbers define no order, and are left to the stable sort itself.
     double along[8];
-    for (int i = 0; i < unique.n; ++i) along[i] = AlongShape(a, unique.p[i]);
-    for (int i = 1; i < unique.n; ++i) {
+    bool numbers = true;
+    for (int i = 0; i < unique.n; ++i) {
+        along[i] = AlongShape(a, unique.p[i]);
+        numbers = numbers && !std::isnan(along[i]);
+    }
+    if (!numbers)
+        std::stable_sort(unique.p, unique.p + unique.n,
+                         [&](Point2 p, Point2 q) { return AlongShape(a, p) < AlongShape(a, q); });
+    for (int i = 1; numbers && i < unique.n; ++i) {
         Point2 p = unique.p[i];
         double key = along[i];
         int j = i;
@@ -326,6 +334,9 @@ Box ShapeBox(const Shape& s) {
         for (int k = 0; k < 4; ++k) {
             int held = SweepHolds(test, direction[k]);
             if (held < 0) {
+                // Not clear: an end lies about there. A point the box holds already would widen
+                // nothing, whatever the answer, and needs no angles.
+                if (axis[k].x >= box.x0 && axis[k].x <= box.x1 && axis[k].y >= box.y0 && axis[k].y <= box.y1) continue;
                 if (!measured) {
                     start = ArcStartAngle(*s.rec);
                     sweep = ArcSweep(*s.rec);
@@ -463,9 +474,24 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
         }
         (it->ofA ? activeA : activeB).push_back(it);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
+    auto before = [](const Found& p, const Found& q) {
         return p.element != q.element ? p.element < q.element : p.along < q.along;
-    });
+    };
+    // Every stable sort puts the points in the one order the keys define; the few found usually are
+    // sorted in place, without the buffer a stable sort asks for. Keys that are not numbers define no
+    // order, and are left to the stable sort itself.
+    bool plain = found.size() <= 16;
+    for (const Found& f : found) plain = plain && !std::isnan(f.along);
+    if (plain) {
+        for (size_t i = 1; i < found.size(); ++i) {
+            Found f = found[i];
+            size_t j = i;
+            for (; j > 0 && before(f, found[j - 1]); --j) found[j] = found[j - 1];
+            found[j] = f;
+        }
+    } else {
+        std::stable_sort(found.begin(), found.end(), before);
+    }
     for (const Found& f : found)
         if (seen.InsertIfNew(f.p)) out->push_back(f.p);
 }

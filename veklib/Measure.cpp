@@ -104,6 +104,16 @@ std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count) 
     return out;
 }
 
+bool LoopsAreTheList(const ElementRecord* list, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const ElementRecord& r = list[i];
+        if (r.kind != kKindLine && r.kind != kKindArc) return false;
+        Point2 end = EndOf(r), next = StartOf(list[(i + 1) % count]);
+        if (end.x != next.x || end.y != next.y) return false;
+    }
+    return true;
+}
+
 void ClosedLoops(const ElementRecord* list, size_t count, std::vector<ElementRecord>* out) {
     out->clear();
     size_t chain = 0;
