@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/veklib/KernelCheck.h"
 #include "veklib/Geom.h"
+#include "veklib/Measure.h"
 
 namespace {
 
@@ -231,6 +233,33 @@ TEST(Shortcuts, NumbersThatAreNotFiniteAreLeftToTheMeasurement) {
     EXPECT_EQ(vek::SweepHolds(half, P(nan, 1)), -1);
     EXPECT_EQ(vek::SweepHolds(half, P(0, 0)), -1);
     for (Point2 p : {P(nan, 1), P(0, nan), P(inf, 0)}) EXPECT_EQ(vek::PointOnArc(half, p, 1e-6), PlainOnArc(half, p, 1e-6));
+}
+
+// A list is read in place exactly when closing it into loops would answer the list itself.
+TEST(Shortcuts, ListsReadInPlaceAreTheirOwnLoops) {
+    using kcheck::Line;
+    const std::vector<ElementRecord> square = {Line(0, 0, 0, 1), Line(0, 1, 1, 1), Line(1, 1, 1, 0), Line(1, 0, 0, 0)};
+    std::vector<ElementRecord> gap = square, corner = square, circle = square, open = square;
+    SetLineEnd(&gap[3], P(0, 1e-15));  // a gap far below the tolerance is still a gap
+    corner.insert(corner.begin() + 2, MakeCornerRecord(P(1, 1), P(1, 1), P(1, 1), 0.5, kArcClockwise));
+    circle.push_back(MakeCircleRecord(P(5, 5), 1));
+    open.pop_back();
+    const ElementRecord fullTurn = kcheck::ArcBy(P(0, 0), 1, 0, 2 * kPi);
+    struct Row {
+        const char* name;
+        std::vector<ElementRecord> list;
+    };
+    const Row rows[] = {{"square", square},           {"gap", gap},
+                        {"corner", corner},           {"circle", circle},
+                        {"open", open},               {"full turn", {fullTurn}},
+                        {"slot", {Line(0, 1, 4, 1), kcheck::ArcBy(P(4, 0), 1, kPi / 2, -kPi), Line(4, -1, 0, -1),
+                                  kcheck::ArcBy(P(0, 0), 1, -kPi / 2, -kPi)}}};
+    for (const Row& r : rows) {
+        std::vector<ElementRecord> loops = vek::ClosedLoops(r.list.data(), r.list.size());
+        bool same = loops.size() == r.list.size() &&
+                    std::memcmp(loops.data(), r.list.data(), loops.size() * sizeof(ElementRecord)) == 0;
+        EXPECT_EQ(vek::LoopsAreTheList(r.list.data(), r.list.size()), same) << r.name;
+    }
 }
 
 }  // namespace
