@@ -110,13 +110,22 @@ bool FurtherMatches(const ElementRecord& a, const ElementRecord& k) {
     return true;
 }
 
+// What a walk along a figure knows of it, read once where nothing changes the figure meanwhile.
+struct ChainView {
+    int32_t id = -1;
+    int32_t count = -1;  // VekSgmGetElementCount
+    bool closed = false;
+    int32_t head = -1, tail = -1;
+};
+
 // The index of an element's record in its figure's list: by order when the list holds one record per
-// element, by geometry otherwise; -1 for none.
-int32_t OwnIndex(const FigureListBuffer& list, FigureRef element) {
+// element, by geometry otherwise; -1 for none. With a view, the element count of the viewed figure is
+// taken from it.
+int32_t OwnIndex(const FigureListBuffer& list, FigureRef element, const ChainView* view = nullptr) {
     int32_t seg = VekElmGetSegment(element.id);
     if (seg == -1 || list.count <= 0) return -1;
     int32_t n = list.count, own = -1;
-    if (n == VekSgmGetElementCount(seg)) {
+    if (n == (view && seg == view->id ? view->count : VekSgmGetElementCount(seg))) {
         own = VekElmGetElementOrder(element.id) - 1;
     } else {
         ElementRecord key{};
@@ -145,11 +154,29 @@ struct Neighbourhood {
     ElementRecord own{}, nextRec{}, prevRec{};
 };
 
-bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, Neighbourhood* h) {
+// The wrapped step of NextElementWrapped and PrevElementWrapped, from the chain's own step `n` (-1 off
+// an end) and what the view holds of the figure.
+bool WrappedStep(const ChainView& view, int32_t n, int32_t otherEnd, int32_t* out) {
+    if (view.count < 2) return false;
+    if (n == -1 && view.closed) n = otherEnd;
+    if (n == -1) return false;
+    *out = n;
+    return true;
+}
+
+// `chainNext` is the element's next in the chain (VekElmGetNextElementId), which the pass needs anyway.
+bool ReadNeighbourhood(FigureRef figure, const ChainView& view, const FigureListBuffer& list, int32_t element,
+                       int32_t chainNext, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
-    if (!NextElementWrapped(element, figure.id, &h->next)) return false;
-    if (!PrevElementWrapped(element, figure.id, &h->prev)) h->prev = -1;
-    return GetListRecords(list, RefWithId(figure, element), &h->prevRec, &h->own, &h->nextRec);
+    if (!WrappedStep(view, chainNext, view.head, &h->next)) return false;
+    if (!WrappedStep(view, VekElmGetPrevElementId(element), view.tail, &h->prev)) h->prev = -1;
+    int32_t i = OwnIndex(list, RefWithId(figure, element), &view);
+    if (i < 0) return false;
+    const int32_t n = list.count;
+    h->own = list.records()[i];
+    h->prevRec = list.records()[i == 0 ? n - 1 : i - 1];
+    h->nextRec = list.records()[i == n - 1 ? 0 : i + 1];
+    return true;
 }
 
 // Lengthens the element to end where its next ended, drops the next and closes the figure again.
@@ -207,12 +234,20 @@ bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
 
 // One pass from the head; true when it changed the figure (the ids and orders are then stale).
 bool NormalizePass(FigureRef figure) {
-    // Nothing changes the figure before the pass ends at its first change: its list is read once.
+    // Nothing changes the figure before the pass ends at its first change: its list, element count,
+    // closed flag and ends are read once, and each element's next serves the walk and the neighbourhood.
     FigureListBuffer list;
     if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
-    for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
+    ChainView view;
+    view.id = figure.id;
+    view.count = VekSgmGetElementCount(figure.id);
+    view.closed = VekFigIsClosed(figure.id) != 0;
+    view.head = VekSgmGetHeadElementId(figure.id);
+    view.tail = VekSgmGetTailElementId(figure.id);
+    for (int32_t e = view.head, next = -1; e != -1; e = next) {
+        next = VekElmGetNextElementId(e);
         Neighbourhood h;
-        if (!ReadNeighbourhood(figure, list, e, &h)) continue;
+        if (!ReadNeighbourhood(figure, view, list, e, next, &h)) continue;
         if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
     }
     return false;
