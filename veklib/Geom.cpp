@@ -125,13 +125,17 @@ bool ClearlyOffCircle(Point2 c, double r, Point2 p, double tol) {
 }
 
 bool ClearlyOffLine(Point2 p, Point2 a, Point2 b, double tol) {
+    // Within 2 tol of the box, the margin below (never less) cannot be passed: the usual answer for
+    // points tested against nearby lines, given without working out the margin.
+    const double near = 2.0 * tol;
+    const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (p.x - x1 <= near && x0 - p.x <= near && p.y - y1 <= near && y0 - p.y <= near) return false;
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     // The nearest point of the line lies within its ends' box, up to a rounding of its coordinates far
     // below the relative margin of 4e-15.
     double mx = 2.0 * tol + 4e-15 * (std::fabs(a.x) + std::fabs(b.x) + std::fabs(p.x));
     double my = 2.0 * tol + 4e-15 * (std::fabs(a.y) + std::fabs(b.y) + std::fabs(p.y));
-    return p.x - std::max(a.x, b.x) > mx || std::min(a.x, b.x) - p.x > mx || p.y - std::max(a.y, b.y) > my ||
-           std::min(a.y, b.y) - p.y > my;
+    return p.x - x1 > mx || x0 - p.x > mx || p.y - y1 > my || y0 - p.y > my;
 }
 
 int ArcPlace(const ElementRecord& arc, Point2 p, double tol) {

@@ -239,7 +239,10 @@ bool RawCrossings(const Shape& a, const Shape& b, bool bounded, Candidates* out)
 
 namespace {
 
-int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings]) {
+// The points, and when asked each one's position along a (AlongShape), which the outlines' sweep
+// orders by as well.
+int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings],
+                    double* alongOut = nullptr) {
     Candidates raw;
     bool single = RawCrossings(a, b, bounded, &raw);
     Candidates kept;
@@ -288,6 +291,8 @@ int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMa
     }
     int n = std::min(unique.n, kMaxElementCrossings);
     std::copy(unique.p, unique.p + n, out);
+    if (alongOut)
+        for (int i = 0; i < n; ++i) alongOut[i] = numbers ? along[i] : AlongShape(a, out[i]);
     return n;
 }
 
@@ -456,6 +461,7 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
     for (const Item& it : items) order.push_back(&it);
     std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
     Point2 pts[kMaxElementCrossings];
+    double along[kMaxElementCrossings];
     for (const Item* it : order) {
         std::vector<const Item*>& others = it->ofA ? activeB : activeA;
         for (size_t k = 0; k < others.size();) {
@@ -469,8 +475,8 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
             if (other->box.y1 < it->box.y0 || other->box.y0 > it->box.y1) continue;
             const Item& ia = it->ofA ? *it : *other;
             const Item& ib = it->ofA ? *other : *it;
-            int n = IntersectShapes(ia.s, ib.s, true, pts);
-            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, AlongShape(ia.s, pts[m]), pts[m]});
+            int n = IntersectShapes(ia.s, ib.s, true, pts, along);
+            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, along[m], pts[m]});
         }
         (it->ofA ? activeA : activeB).push_back(it);
     }

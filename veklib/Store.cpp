@@ -26,64 +26,11 @@ int32_t NewId() {
 Segment* FindSegment(int32_t id) {
     Drawing& d = TheDrawing();
     if (id == d.lastFoundId) return d.lastFound;
-    auto it = d.segments.find(id);
-    if (it == d.segments.end()) return nullptr;
+    Segment** seg = d.segmentIndex.Find(id);
+    if (!seg) return nullptr;
     d.lastFoundId = id;
-    d.lastFound = &it->second;
+    d.lastFound = *seg;
     return d.lastFound;
-}
-
-ElementPlace* ElementIndex::Find(int32_t id) {
-    if (id <= 0 || slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Home(id);; i = (i + 1) & mask) {
-        if (slots_[i].id == id) return &slots_[i].place;
-        if (slots_[i].id == 0) return nullptr;
-    }
-}
-
-ElementPlace& ElementIndex::Insert(int32_t id) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    size_t i = Home(id);
-    for (; slots_[i].id != 0; i = (i + 1) & mask)
-        if (slots_[i].id == id) return slots_[i].place;
-    slots_[i].id = id;
-    slots_[i].place = ElementPlace{};
-    ++used_;
-    return slots_[i].place;
-}
-
-// Backward-shift deletion: the entries after the freed slot that would no longer be found from their
-// home slot move up into it, so that no marker of a deleted entry is ever needed.
-void ElementIndex::Erase(int32_t id) {
-    if (id <= 0 || slots_.empty()) return;
-    const size_t mask = slots_.size() - 1;
-    size_t i = Home(id);
-    for (; slots_[i].id != id; i = (i + 1) & mask)
-        if (slots_[i].id == 0) return;
-    for (size_t j = (i + 1) & mask; slots_[j].id != 0; j = (j + 1) & mask) {
-        size_t home = Home(slots_[j].id);
-        // Slot j's entry may fill the hole at i when its home does not lie cyclically in (i, j].
-        bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-        if (homeBetween) continue;
-        slots_[i] = slots_[j];
-        i = j;
-    }
-    slots_[i] = Slot{};
-    --used_;
-}
-
-void ElementIndex::Grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    size_t size = old.empty() ? 64 : old.size() * 2;
-    slots_.assign(size, Slot{});
-    shift_ = 32;
-    for (size_t s = size; s > 1; s >>= 1) --shift_;
-    used_ = 0;
-    for (const Slot& slot : old)
-        if (slot.id != 0) Insert(slot.id) = slot.place;
 }
 
 Element* FindElement(int32_t id, Segment** owner, size_t* index) {
@@ -128,6 +75,7 @@ Layer& EnsureLayer(int32_t id) {
 Segment& CreateSegment(int32_t layer) {
     int32_t id = NewId();
     Segment& seg = TheDrawing().segments[id];
+    TheDrawing().segmentIndex.Insert(id) = &seg;
     seg.id = id;
     seg.layer = layer;
     EnsureLayer(layer);
@@ -139,6 +87,7 @@ void EraseSegment(int32_t id) {
     auto it = d.segments.find(id);
     if (it == d.segments.end()) return;
     for (const Element& e : it->second.elements) d.elementSegment.Erase(e.id);
+    d.segmentIndex.Erase(id);
     if (d.lastFoundId == id) {
         d.lastFoundId = -1;
         d.lastFound = nullptr;

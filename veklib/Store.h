@@ -43,28 +43,77 @@ struct ElementPlace {
     size_t hint = 0;
 };
 
-// The places of the drawing's elements by id: an open-addressed table (linear probing, at most half
-// full, ids spread by Fibonacci hashing), so that the lookup every element call starts with neither
-// divides nor allocates. Ids are positive; 0 marks a free slot.
-class ElementIndex {
+// Values by id (ids are positive; 0 marks a free slot): an open-addressed table (linear probing, at most
+// half full, ids spread by Fibonacci hashing), so that the lookup every host call starts with neither
+// divides nor allocates.
+template <class Value>
+class IdTable {
 public:
-    ElementPlace* Find(int32_t id);
-    // The element's place, a new one (segment -1) when the id is not yet listed.
-    ElementPlace& Insert(int32_t id);
-    void Erase(int32_t id);
+    Value* Find(int32_t id) {
+        if (id <= 0 || slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Home(id);; i = (i + 1) & mask) {
+            if (slots_[i].id == id) return &slots_[i].value;
+            if (slots_[i].id == 0) return nullptr;
+        }
+    }
+    // The id's value, a new default one when the id is not yet listed.
+    Value& Insert(int32_t id) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(id);
+        for (; slots_[i].id != 0; i = (i + 1) & mask)
+            if (slots_[i].id == id) return slots_[i].value;
+        slots_[i].id = id;
+        slots_[i].value = Value{};
+        ++used_;
+        return slots_[i].value;
+    }
+    // Backward-shift deletion: the entries after the freed slot that would no longer be found from
+    // their home slot move up into it, so that no marker of a deleted entry is ever needed.
+    void Erase(int32_t id) {
+        if (id <= 0 || slots_.empty()) return;
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(id);
+        for (; slots_[i].id != id; i = (i + 1) & mask)
+            if (slots_[i].id == 0) return;
+        for (size_t j = (i + 1) & mask; slots_[j].id != 0; j = (j + 1) & mask) {
+            size_t home = Home(slots_[j].id);
+            // Slot j's entry may fill the hole at i when its home does not lie cyclically in (i, j].
+            bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (homeBetween) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = Slot{};
+        --used_;
+    }
     size_t Size() const { return used_; }
 
 private:
     struct Slot {
         int32_t id = 0;
-        ElementPlace place;
+        Value value{};
     };
     size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> shift_; }
-    void Grow();
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.assign(size, Slot{});
+        shift_ = 32;
+        for (size_t n = size; n > 1; n >>= 1) --shift_;
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.id != 0) Insert(slot.id) = slot.value;
+    }
     std::vector<Slot> slots_;
     size_t used_ = 0;
     unsigned shift_ = 32;
 };
+
+// The places of the drawing's elements by id.
+using ElementIndex = IdTable<ElementPlace>;
 
 struct Layer {
     int32_t id = 0;
@@ -99,6 +148,11 @@ struct Fault {
 
 struct Drawing {
     std::map<int32_t, Segment> segments;  // by id, which is creation order
+    // The same segments found by id in one probe; the map never moves its entries. The segment found
+    // last is looked for again by most calls that follow, and is asked for first.
+    IdTable<Segment*> segmentIndex;
+    int32_t lastFoundId = -1;
+    Segment* lastFound = nullptr;
     ElementIndex elementSegment;
     std::map<int32_t, Layer> layers;
     std::map<int32_t, Part> parts;
@@ -124,11 +178,6 @@ struct Drawing {
 
     // Text handed out by the host stays valid until the next call that hands out text.
     std::string handedOutText;
-
-    // The segment found last, looked for again by most calls that follow. The map never moves its
-    // entries, so the pointer stays good until that segment is erased (EraseSegment forgets it).
-    int32_t lastFoundId = -1;
-    Segment* lastFound = nullptr;
 };
 
 // The one drawing; inline, since nearly every host call starts here.
