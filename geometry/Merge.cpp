@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "frame/VekLib.h"
@@ -53,8 +52,16 @@ struct MergeWork {
     FigureListBuffer listA, listB;
     IdList piecesA, piecesB, outer, inner, chain;
     // What each piece's list says of its ends, read once per piece: from the sorting of the pieces to the
-    // end of the walk nothing changes a piece but its reversal, which drops what was read of it.
-    std::unordered_map<int32_t, PieceEnds> ends;
+    // end of the walk nothing changes a piece but its reversal, which drops what was read of it. A merge
+    // makes a handful of pieces: a short list searched in order serves.
+    std::vector<std::pair<int32_t, PieceEnds>> ends;
+    void ForgetEnds(int32_t piece) {
+        for (size_t i = 0; i < ends.size(); ++i)
+            if (ends[i].first == piece) {
+                ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
 
     FigureRef Ref(int32_t id) const { return FigureRef{tag, id}; }
     void DeleteHelpers() {
@@ -133,11 +140,12 @@ PieceEnds ReadPieceEnds(int32_t piece, int32_t tag) {
     return ends;
 }
 
-// What was read of the piece, reading it on first asking.
+// What was read of the piece, reading it on first asking; the reference lasts until the next asking.
 const PieceEnds& EndsOf(MergeWork* w, int32_t piece) {
-    auto it = w->ends.find(piece);
-    if (it == w->ends.end()) it = w->ends.emplace(piece, ReadPieceEnds(piece, w->tag)).first;
-    return it->second;
+    for (const auto& entry : w->ends)
+        if (entry.first == piece) return entry.second;
+    w->ends.emplace_back(piece, ReadPieceEnds(piece, w->tag));
+    return w->ends.back().second;
 }
 
 Point2 HeadPoint(MergeWork* w, int32_t piece) {
@@ -314,7 +322,7 @@ bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
         if (!Near(HeadPoint(w, piece), end, tol)) {
             if (!Near(TailPoint(w, piece), end, tol)) continue;
             VekFigReverse(piece);
-            w->ends.erase(piece);  // read again: reversed, its list is another
+            w->ForgetEnds(piece);  // read again: reversed, its list is another
         }
         Point2 mid{};
         double d = PieceMidpoint(w, piece, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
@@ -354,6 +362,9 @@ bool Weld(MergeWork* w) {
 bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points)[kCrossingSlots], int32_t n,
                    MergeWork* w) {
     if (!MakeWorkingCopies(*a, b, layer, w)) return w->Fail(nullptr);  // nothing cut yet: A and B stay
+    // Room for the usual handful of pieces at once, rather than growing one piece at a time.
+    for (IdList* list : {&w->piecesA, &w->piecesB, &w->outer, &w->inner, &w->chain}) list->reserve(8);
+    w->ends.reserve(16);
     w->piecesA.push_back(a->id);
     w->piecesB.push_back(b);
     CutAtCrossings(*w, points, n, &w->piecesA);
@@ -423,11 +434,15 @@ int32_t CollectCrossings(FigureRef a, int32_t b, const FigureListBuffer& listB, 
     CrossPoint* answered = nullptr;
     int32_t k = VekAriItsSgmSgm(1, &a, &refB, &answered);
     if (k < 0 || (k > 0 && !answered)) return -1;
-    // The host's array lasts only until its next call: take the points first.
-    std::vector<Point2> found;
-    for (int32_t i = 0; i < k; ++i) found.push_back(Point2{answered[i].x, answered[i].y});
+    // The host's array lasts only until its next call: take the points first (the usual few on the stack).
+    Point2 few[32];
+    std::vector<Point2> many;
+    if (k > 32) many.resize(static_cast<size_t>(k));
+    Point2* found = k > 32 ? many.data() : few;
+    for (int32_t i = 0; i < k; ++i) found[i] = Point2{answered[i].x, answered[i].y};
     int32_t kept = 0;
-    for (const Point2& p : found) {
+    for (int32_t i = 0; i < k; ++i) {
+        const Point2& p = found[i];
         if (VekAriIochkPnt3(listB.records(), listB.count, &p, kPointTolerance) != 2) continue;
         bool known = false;
         for (int32_t s = 1; s <= kept && !known; ++s) known = Near(list[s], p, kPointTolerance);
