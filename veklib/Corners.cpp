@@ -59,7 +59,7 @@ int32_t RenewElementId(Segment& seg, size_t index) {
     Element& e = seg.elements[index];
     d.elementSegment.Erase(e.id);
     e.id = NewId();
-    PlaceElement(e.id, seg.id);
+    PlaceElement(e.id, seg.id, index);
     return e.id;
 }
 

@@ -59,7 +59,11 @@ Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     return &seg->elements[i];
 }
 
-void PlaceElement(int32_t element, int32_t segment) { TheDrawing().elementSegment.Insert(element).segment = segment; }
+void PlaceElement(int32_t element, int32_t segment, size_t index) {
+    ElementPlace& place = TheDrawing().elementSegment.Insert(element);
+    place.segment = segment;
+    place.hint = index;
+}
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
 
@@ -103,7 +107,7 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
     e.attr = attr;
     if (index > seg.elements.size()) index = seg.elements.size();
     seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
-    PlaceElement(e.id, seg.id);
+    PlaceElement(e.id, seg.id, index);
     return e.id;
 }
 
@@ -120,9 +124,10 @@ Segment& CopySegment(const Segment& source) {
     seg = source;
     seg.id = id;
     seg.part = -1;
-    for (Element& e : seg.elements) {
+    for (size_t i = 0; i < seg.elements.size(); ++i) {
+        Element& e = seg.elements[i];
         e.id = NewId();
-        PlaceElement(e.id, id);
+        PlaceElement(e.id, id, i);
     }
     return seg;
 }

@@ -191,8 +191,9 @@ int32_t NewId();
 Segment* FindSegment(int32_t id);
 // The element and, when asked, its segment and its index in the chain; nullptr for an unknown id.
 Element* FindElement(int32_t id, Segment** owner = nullptr, size_t* index = nullptr);
-// Records that the element now belongs to the segment (its position is found at the next lookup).
-void PlaceElement(int32_t element, int32_t segment);
+// Records that the element now belongs to the segment, at `index` of its chain where the caller knows
+// it (a hint like any other: checked at the next lookup).
+void PlaceElement(int32_t element, int32_t segment, size_t index = 0);
 Layer& EnsureLayer(int32_t id);
 bool IsValidLayerNumber(int32_t id);
 
