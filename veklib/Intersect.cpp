@@ -24,6 +24,9 @@ struct Shape {
     double r = 0.0;                      // circle: radius
     bool whole = false;                  // circle: a full turn, no ends
     const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
+    // The direction of an arc's start from its centre, worked out when first wanted (AlongShape).
+    mutable bool startKnown = false;
+    mutable double startAngle = 0.0;
 };
 
 using vec::Add;
@@ -202,8 +205,12 @@ double AlongShape(const Shape& s, Point2 p) {
             return Dot(Sub(p, s.a), Sub(s.b, s.a));
         case Shape::kCircle:
             if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
-            if (Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
-            double start = AngleOf(s.c, ArcStart(*s.rec));
+            if (!ClearlyApart(p, ArcStart(*s.rec)) && Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
+            if (!s.startKnown) {
+                s.startAngle = AngleOf(s.c, ArcStart(*s.rec));
+                s.startKnown = true;
+            }
+            double start = s.startAngle;
             double at = AngleOf(s.c, p);
             return ArcIsClockwise(*s.rec) ? NormalizeAngle(start - at) : NormalizeAngle(at - start);
     }
