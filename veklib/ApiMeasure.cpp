@@ -43,9 +43,9 @@ bool OutlineRecords(const FigureRef* ref, std::vector<ElementRecord>* out) {
     if (!seg) return false;
     out->clear();
     out->reserve(seg->elements.size());
-    ElementRecord rec;
+    ElementRecord scratch;
     for (size_t i = 0; i < seg->elements.size(); ++i)
-        if (ResolvedRecord(*seg, i, &rec)) out->push_back(rec);
+        if (const ElementRecord* rec = ResolvedView(*seg, i, &scratch)) out->push_back(*rec);
     return true;
 }
 

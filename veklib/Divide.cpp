@@ -48,9 +48,11 @@ Place Locate(const Segment& seg, Point2 p) {
     const size_t n = seg.elements.size();
     const bool lone = n == 1;
     Place under;  // the first element under the point, should no vertex be there
-    ElementRecord rec;
+    ElementRecord scratch;
     for (size_t index = 0; index < n; ++index) {
-        if (!ResolvedRecord(seg, index, &rec)) continue;
+        const ElementRecord* view = ResolvedView(seg, index, &scratch);
+        if (!view) continue;
+        const ElementRecord& rec = *view;
         if (rec.kind != kKindCircle) {
             Point2 s, e;
             ElementStartPoint(rec, &s);

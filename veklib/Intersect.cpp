@@ -403,7 +403,7 @@ public:
     }
     void Clear() {
         kept_.clear();
-        cells_.clear();
+        if (gridded_) cells_.clear();  // its buckets are cleared only when they were used
         gridded_ = false;
     }
 

@@ -245,6 +245,20 @@ bool ResolvedRecord(const Segment& seg, size_t i, ElementRecord* rec) {
     return true;
 }
 
+const ElementRecord* ResolvedView(const Segment& seg, size_t i, ElementRecord* scratch) {
+    const size_t n = seg.elements.size();
+    const Element& e = seg.elements[i];
+    const int32_t kind = e.rec.kind;
+    bool asStored = kind == kKindLine || kind == kKindArc || kind == kKindCircle;
+    if (asStored && n > 1) {
+        bool hasPrev = i > 0 || seg.closed, hasNext = i + 1 < n || seg.closed;
+        asStored = !(hasPrev && IsCornerKind(seg.elements[(i + n - 1) % n].rec.kind)) &&
+                   !(hasNext && IsCornerKind(seg.elements[(i + 1) % n].rec.kind));
+    }
+    if (asStored) return &e.rec;
+    return ResolvedRecord(seg, i, scratch) ? scratch : nullptr;
+}
+
 std::vector<OutlineItem> ResolvedOutline(const Segment& seg) {
     std::vector<OutlineItem> out;
     const size_t n = seg.elements.size();

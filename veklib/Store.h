@@ -227,6 +227,10 @@ std::vector<OutlineItem> ResolvedOutline(const Segment& seg);
 // that element adds none (a kind other than a line, arc, circle, corner or chamfer). For walking the
 // outline without building it.
 bool ResolvedRecord(const Segment& seg, size_t index, ElementRecord* rec);
+// The same record without copying where the outline holds the element as stored (a line, arc or
+// circle with no corner beside it): a pointer to the stored record, else to *scratch filled in; nullptr
+// where the element adds none. Valid while the chain is unchanged.
+const ElementRecord* ResolvedView(const Segment& seg, size_t index, ElementRecord* scratch);
 
 // Messages: CP949 in, UTF-8 kept.
 std::string Cp949ToUtf8(const char* text);
