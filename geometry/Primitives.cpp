@@ -1,6 +1,8 @@
 // Geometric primitives over the host's records and the walks along a figure's elements.
 #include "geometry/Primitives.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "frame/VekLib.h"
@@ -90,6 +92,22 @@ bool ReadChamferContext(FigureRef ref, ChamferContext* ctx) {
     return ReadElement(RefWithId(ref, next), &rec) && NeighbourStart(rec, &ctx->nextStart);
 }
 
+// True where a list line plainly cannot match the key (LineMatches false): one of the two directions
+// it compares differs by more than 1e-5 (a cross product beyond that share of the sizes, or a turn of a
+// quarter or more), far beyond the 1e-6 the angles are compared to and their rounding. Directions from
+// a point to itself (angle 0 by DirectionAngle) are left to LineMatches.
+bool DirectionsPlainlyApart(Point2 from, Point2 to1, Point2 to2) {
+    Point2 u{to1.x - from.x, to1.y - from.y}, v{to2.x - from.x, to2.y - from.y};
+    if ((u.x == 0.0 && u.y == 0.0) || (v.x == 0.0 && v.y == 0.0)) return false;
+    double dot = u.x * v.x + u.y * v.y, cross = u.x * v.y - u.y * v.x;
+    double scale = (std::fabs(u.x) + std::fabs(u.y)) * (std::fabs(v.x) + std::fabs(v.y));
+    return dot <= 0.0 || std::fabs(cross) > 1e-5 * scale;
+}
+bool ClearlyNoLineMatch(const ElementRecord& a, const ElementRecord& k) {
+    Point2 as = LineStart(a), ae = LineEnd(a);
+    return DirectionsPlainlyApart(as, ae, LineEnd(k)) || DirectionsPlainlyApart(ae, as, LineStart(k));
+}
+
 bool LineMatches(const ElementRecord& a, const ElementRecord& k) {
     if (k.kind != kKindLine && k.kind != kKindChamfer) return false;
     Point2 as = LineStart(a), ae = LineEnd(a);
@@ -116,12 +134,16 @@ struct ChainView {
     int32_t count = -1;  // VekSgmGetElementCount
     bool closed = false;
     int32_t head = -1, tail = -1;
+    // The list's records indexed for lookups by geometry, built at the first one (a list that holds
+    // fewer records than the figure has elements maps every element so).
+    RecordIndex* index = nullptr;
+    bool indexed = false;
 };
 
 // The index of an element's record in its figure's list: by order when the list holds one record per
 // element, by geometry otherwise; -1 for none. With a view, the element count of the viewed figure is
 // taken from it.
-int32_t OwnIndex(const FigureListBuffer& list, FigureRef element, const ChainView* view = nullptr) {
+int32_t OwnIndex(const FigureListBuffer& list, FigureRef element, ChainView* view = nullptr) {
     int32_t seg = VekElmGetSegment(element.id);
     if (seg == -1 || list.count <= 0) return -1;
     int32_t n = list.count, own = -1;
@@ -130,7 +152,13 @@ int32_t OwnIndex(const FigureListBuffer& list, FigureRef element, const ChainVie
     } else {
         ElementRecord key{};
         if (!ReadElement(element, &key)) return -1;
-        own = FindRecordIndex(list.records(), n, key);
+        if (view && view->index) {
+            if (!view->indexed) BuildRecordIndex(list.records(), n, view->index);
+            view->indexed = true;
+            own = FindIndexedRecord(list.records(), *view->index, key);
+        } else {
+            own = FindRecordIndex(list.records(), n, key);
+        }
     }
     return own < 0 || own >= n ? -1 : own;
 }
@@ -165,7 +193,7 @@ bool WrappedStep(const ChainView& view, int32_t n, int32_t otherEnd, int32_t* ou
 }
 
 // `chainNext` is the element's next in the chain (VekElmGetNextElementId), which the pass needs anyway.
-bool ReadNeighbourhood(FigureRef figure, const ChainView& view, const FigureListBuffer& list, int32_t element,
+bool ReadNeighbourhood(FigureRef figure, ChainView& view, const FigureListBuffer& list, int32_t element,
                        int32_t chainNext, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
     if (!WrappedStep(view, chainNext, view.head, &h->next)) return false;
@@ -239,6 +267,8 @@ bool NormalizePass(FigureRef figure) {
     FigureListBuffer list;
     if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
     ChainView view;
+    RecordIndex index;
+    view.index = &index;
     view.id = figure.id;
     view.count = VekSgmGetElementCount(figure.id);
     view.closed = VekFigIsClosed(figure.id) != 0;
@@ -350,6 +380,43 @@ bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next) {
 
 bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
     return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
+}
+
+void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index) {
+    index->arcsByX.clear();
+    index->lines.clear();
+    index->further.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementRecord& a = list[i];
+        // An arc whose centre is not a number matches nothing, and would leave the order undefined.
+        if (a.kind == kKindArc && !std::isnan(ArcCentre(a).x)) index->arcsByX.emplace_back(ArcCentre(a).x, i);
+        if (a.kind == kKindLine) index->lines.push_back(i);
+        if (a.kind == kKindFurther) index->further.push_back(i);
+    }
+    std::sort(index->arcsByX.begin(), index->arcsByX.end());
+}
+
+int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, const ElementRecord& key) {
+    // A key matches list lines only when it is a line or chamfer, list arcs only when it is an arc or
+    // corner, kind-5 records only when it is one (LineMatches, ArcMatches, FurtherMatches).
+    if (key.kind == kKindLine || key.kind == kKindChamfer) {
+        for (int32_t i : index.lines)
+            if (!ClearlyNoLineMatch(list[i], key) && LineMatches(list[i], key)) return i;
+        return -1;
+    }
+    if (key.kind == kKindFurther) {
+        for (int32_t i : index.further)
+            if (FurtherMatches(list[i], key)) return i;
+        return -1;
+    }
+    if (key.kind != kKindArc && key.kind != kKindCorner) return -1;
+    // Centres less than 1e-6 apart in x lie well within 2e-6 of each other, however the bounds round.
+    const double x = ArcCentre(key).x;
+    auto it = std::lower_bound(index.arcsByX.begin(), index.arcsByX.end(), std::make_pair(x - 2e-6, INT32_MIN));
+    int32_t first = -1;
+    for (; it != index.arcsByX.end() && it->first <= x + 2e-6; ++it)
+        if ((first == -1 || it->second < first) && ArcMatches(list[it->second], key)) first = it->second;
+    return first;
 }
 
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "geometry/Records.h"
 
@@ -69,6 +71,17 @@ bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev);
 // kind-5 list record matches a kind-5 key whose eight doubles are all within 1e-6. Other list kinds
 // never match.
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key);
+
+// A list's records grouped for FindRecordIndex, for routines that look many keys up in one list: arcs by
+// their centre's x (only an arc within 1e-6 of the key's centre can match), lines and kind-5 records in
+// list order. Built from the list's first `count` records, which must not change while it is used.
+struct RecordIndex {
+    std::vector<std::pair<double, int32_t>> arcsByX;  // centre x and index, in order of x and index
+    std::vector<int32_t> lines, further;
+};
+void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index);
+// FindRecordIndex(list, count, key) for the list the index was built from, answered from the index.
+int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, const ElementRecord& key);
 
 // The list record of an element of a figure, and the records before and after it, taking the list as a
 // cycle whether or not the figure is closed. The element maps to its record by order when the list

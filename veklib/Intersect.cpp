@@ -439,7 +439,10 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
     // The host runs on one thread, like its drawing: the working lists are kept from call to call so
     // that an intersection allocates nothing once they have grown.
     static std::vector<Item> items;
-    static std::vector<const Item*> order, activeA, activeB;
+    static std::vector<const Item*> activeA, activeB;
+    // The sweep's order, sorted on the keys held beside the items rather than read through them: the
+    // sort sees the same keys in the same places and so makes the same moves, ties included.
+    static std::vector<std::pair<double, const Item*>> order;
     static std::vector<Found> found;
     static PointSet seen;
     items.clear();
@@ -465,11 +468,15 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
     // An element leaves the other side's active list once the sweep has passed its extent.
     order.reserve(items.size());
-    for (const Item& it : items) order.push_back(&it);
-    std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
+    for (const Item& it : items) order.emplace_back(it.box.x0, &it);
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<double, const Item*>& p, const std::pair<double, const Item*>& q) {
+                  return p.first < q.first;
+              });
     Point2 pts[kMaxElementCrossings];
     double along[kMaxElementCrossings];
-    for (const Item* it : order) {
+    for (const auto& entry : order) {
+        const Item* it = entry.second;
         std::vector<const Item*>& others = it->ofA ? activeB : activeA;
         for (size_t k = 0; k < others.size();) {
             const Item* other = others[k];
