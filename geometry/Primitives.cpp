@@ -382,18 +382,52 @@ bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
     return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
 }
 
+namespace {
+
+constexpr int64_t kNoCell = INT64_MIN;
+constexpr double kCellWidth = 2e-6;
+
+// The cell of a centre's x: monotone in x, so that an x between two values lies in a cell between
+// theirs. Far out (coordinates beyond some 1e13) the cells are clamped and merely grow crowded.
+int64_t CellOf(double x) {
+    double c = std::floor(x / kCellWidth);
+    if (c > 9e18) return static_cast<int64_t>(9e18);
+    if (c < -9e18) return static_cast<int64_t>(-9e18);
+    return static_cast<int64_t>(c);
+}
+
+size_t CellSlot(const RecordIndex& index, int64_t cell) {
+    const size_t mask = index.cellKeys.size() - 1;
+    size_t i = static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (index.cellKeys[i] != kNoCell && index.cellKeys[i] != cell) i = (i + 1) & mask;
+    return i;
+}
+
+}  // namespace
+
 void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index) {
-    index->arcsByX.clear();
     index->lines.clear();
     index->further.clear();
+    size_t arcs = 0;
+    for (int32_t i = 0; i < count; ++i) arcs += list[i].kind == kKindArc;
+    size_t slots = 16;
+    while (slots < 2 * arcs) slots *= 2;
+    index->cellKeys.assign(slots, kNoCell);
+    index->cellFirst.assign(slots, -1);
+    index->nextInCell.assign(static_cast<size_t>(count > 0 ? count : 0), -1);
     for (int32_t i = 0; i < count; ++i) {
         const ElementRecord& a = list[i];
-        // An arc whose centre is not a number matches nothing, and would leave the order undefined.
-        if (a.kind == kKindArc && !std::isnan(ArcCentre(a).x)) index->arcsByX.emplace_back(ArcCentre(a).x, i);
+        // An arc whose centre is not a number matches nothing.
+        if (a.kind == kKindArc && !std::isnan(ArcCentre(a).x)) {
+            const int64_t cell = CellOf(ArcCentre(a).x);
+            size_t slot = CellSlot(*index, cell);
+            index->cellKeys[slot] = cell;
+            index->nextInCell[static_cast<size_t>(i)] = index->cellFirst[slot];
+            index->cellFirst[slot] = i;
+        }
         if (a.kind == kKindLine) index->lines.push_back(i);
         if (a.kind == kKindFurther) index->further.push_back(i);
     }
-    std::sort(index->arcsByX.begin(), index->arcsByX.end());
 }
 
 int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, const ElementRecord& key) {
@@ -410,12 +444,17 @@ int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, c
         return -1;
     }
     if (key.kind != kKindArc && key.kind != kKindCorner) return -1;
-    // Centres less than 1e-6 apart in x lie well within 2e-6 of each other, however the bounds round.
     const double x = ArcCentre(key).x;
-    auto it = std::lower_bound(index.arcsByX.begin(), index.arcsByX.end(), std::make_pair(x - 2e-6, INT32_MIN));
+    if (std::isnan(x) || index.cellKeys.empty()) return -1;
+    // An x less than 1e-6 from the key's lies between the key's x less and plus 2e-6 as rounded, and so
+    // in a cell between theirs. The first record is the least index among those that match.
     int32_t first = -1;
-    for (; it != index.arcsByX.end() && it->first <= x + 2e-6; ++it)
-        if ((first == -1 || it->second < first) && ArcMatches(list[it->second], key)) first = it->second;
+    for (int64_t cell = CellOf(x - 2e-6), last = CellOf(x + 2e-6); cell <= last; ++cell) {
+        size_t slot = CellSlot(index, cell);
+        if (index.cellKeys[slot] == kNoCell) continue;
+        for (int32_t i = index.cellFirst[slot]; i != -1; i = index.nextInCell[static_cast<size_t>(i)])
+            if ((first == -1 || i < first) && ArcMatches(list[i], key)) first = i;
+    }
     return first;
 }
 

@@ -73,10 +73,13 @@ bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev);
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key);
 
 // A list's records grouped for FindRecordIndex, for routines that look many keys up in one list: arcs by
-// their centre's x (only an arc within 1e-6 of the key's centre can match), lines and kind-5 records in
-// list order. Built from the list's first `count` records, which must not change while it is used.
+// their centre's x in cells of 2e-6 (only an arc within 1e-6 of the key's centre can match, and it lies
+// in a cell between those of the key's x less and plus 2e-6), lines and kind-5 records in list order.
+// Built from the list's first `count` records, which must not change while it is used.
 struct RecordIndex {
-    std::vector<std::pair<double, int32_t>> arcsByX;  // centre x and index, in order of x and index
+    std::vector<int64_t> cellKeys;      // open-addressed: a cell's number, or kNoCell for a free slot
+    std::vector<int32_t> cellFirst;     // per slot, the first arc of that cell (-1 for none)
+    std::vector<int32_t> nextInCell;    // per record, the next arc of its cell (-1 for none)
     std::vector<int32_t> lines, further;
 };
 void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index);
