@@ -7,7 +7,9 @@ else()
   trelmor_glob(TRELMOR_PLATFORM_SOURCES platform/portable)
 endif()
 
-add_library(trelmor_objects OBJECT ${TRELMOR_SOURCES} ${TRELMOR_PLATFORM_SOURCES})
+include(${CMAKE_SOURCE_DIR}/dialogs/Dialogs.cmake)
+
+add_library(trelmor_objects OBJECT ${TRELMOR_SOURCES} ${TRELMOR_PLATFORM_SOURCES} ${TRELMOR_DIALOG_SOURCES})
 target_include_directories(trelmor_objects PUBLIC ${CMAKE_SOURCE_DIR})
 set_target_properties(trelmor_objects PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 trelmor_warnings(trelmor_objects)
@@ -40,6 +42,9 @@ target_link_libraries(trelmor_core PUBLIC ${TRELMOR_HOST_LINK} ${TRELMOR_SYSTEM_
 file(GLOB TRELMOR_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dialogs/*.rc)
 add_library(Trelmor SHARED $<TARGET_OBJECTS:trelmor_objects> ${TRELMOR_RESOURCES})
 target_link_libraries(Trelmor PRIVATE ${TRELMOR_HOST_LINK} ${TRELMOR_SYSTEM_LIBS})
+if(WIN32)
+  trelmor_dialog_resources(Trelmor)
+endif()
 set_target_properties(Trelmor PROPERTIES PREFIX "lib" CXX_VISIBILITY_PRESET hidden)
 if(WIN32)
   # Nothing but what is marked for export leaves the module, whatever the objects hold.

@@ -6,6 +6,7 @@
 
 #include "frame/VekLib.h"
 #include "geometry/Primitives.h"
+#include "settings/RowAccess.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -27,43 +28,15 @@ struct CornerRow {
     LineAttr attr;
 };
 
-// The settings record's fields of one corner row.
-struct CornerRowFields {
-    std::string Settings::*layer;
-    std::string Settings::*offset;
-    std::string Settings::*cornerR;
-    int32_t Settings::*cornerConv;
-    std::string Settings::*chamfer;
-    int32_t Settings::*chamferConv;
-    int32_t Settings::*color;
-    int32_t Settings::*lineType;
-};
-
-#define CORNER_ROW_FIELDS(n)                                                                                 \
-    {                                                                                                        \
-        &Settings::mLayer##n, &Settings::mOffset##n, &Settings::mCornerR##n, &Settings::mIsCornerConv##n,    \
-            &Settings::mChamfer##n, &Settings::mIsChamferConv##n, &Settings::mColor##n, &Settings::mLType##n \
-    }
-const CornerRowFields kCornerRowFields[kLastCornerRow + 1] = {
-    {},  // rows count from 1
-    CORNER_ROW_FIELDS(1),
-    CORNER_ROW_FIELDS(2),
-    CORNER_ROW_FIELDS(3),
-    CORNER_ROW_FIELDS(4),
-    CORNER_ROW_FIELDS(5),
-};
-#undef CORNER_ROW_FIELDS
-
 CornerRow ReadCornerRow(int row) {
-    const CornerRowFields& f = kCornerRowFields[row];
     CornerRow r;
-    r.layer = SettingInt(gSettings.*f.layer);
-    r.offset = SettingDouble(gSettings.*f.offset);
-    r.cornerAmount = SettingDouble(gSettings.*f.cornerR);
-    r.cornerConversion = gSettings.*f.cornerConv != 0;
-    r.chamferAmount = SettingDouble(gSettings.*f.chamfer);
-    r.chamferConversion = gSettings.*f.chamferConv != 0;
-    r.attr = LineAttr{gSettings.*f.color, gSettings.*f.lineType, 0};
+    r.layer = SettingInt(RowText("mLayer", row));
+    r.offset = SettingDouble(RowText("mOffset", row));
+    r.cornerAmount = SettingDouble(RowText("mCornerR", row));
+    r.cornerConversion = RowNumber("mIsCornerConv", row) != 0;
+    r.chamferAmount = SettingDouble(RowText("mChamfer", row));
+    r.chamferConversion = RowNumber("mIsChamferConv", row) != 0;
+    r.attr = LineAttr{RowNumber("mColor", row), RowNumber("mLType", row), 0};
     return r;
 }
 

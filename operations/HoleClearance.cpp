@@ -8,30 +8,23 @@
 #include "frame/VekLib.h"
 #include "geometry/Extents.h"
 #include "operations/HoleMaster.h"
+#include "settings/RowAccess.h"
 #include "settings/Settings.h"
 
 namespace {
 
-// One hole row's settings and the master file it reads (row N reads file N - 20).
+// One hole row: its row number, the master file it reads (row N reads file N - 20) and the message
+// shown when that file cannot be read. Its settings are read by column name and row number.
 struct HoleRow {
+    int32_t row;
     int masterFile;
-    int32_t Settings::*enabled;
-    int32_t Settings::*merged;
-    std::string Settings::*code;
-    std::string Settings::*layer;
-    std::string Settings::*clearance;
-    int32_t Settings::*colour;
-    int32_t Settings::*lineType;
-    const char* masterError;  // shown when the master file cannot be read
+    const char* masterError;
 };
 
 const HoleRow kHoleRows[kMaxHoleRecords] = {
-    {1, &Settings::mIsCheck21, &Settings::mIsCheckJoin21, &Settings::mCode21, &Settings::mLayer21,
-     &Settings::mOffset21, &Settings::mColor21, &Settings::mLType21, "Master 파일에 오류가 발생하였습니다.(1)"},
-    {2, &Settings::mIsCheck22, &Settings::mIsCheckJoin22, &Settings::mCode22, &Settings::mLayer22,
-     &Settings::mOffset22, &Settings::mColor22, &Settings::mLType22, "Master 파일에 오류가 발생하였습니다.(2)"},
-    {3, &Settings::mIsCheck23, &Settings::mIsCheckJoin23, &Settings::mCode23, &Settings::mLayer23,
-     &Settings::mOffset23, &Settings::mColor23, &Settings::mLType23, "Master 파일에 오류가 발생하였습니다.(3)"},
+    {21, 1, "Master 파일에 오류가 발생하였습니다.(1)"},
+    {22, 2, "Master 파일에 오류가 발생하였습니다.(2)"},
+    {23, 3, "Master 파일에 오류가 발생하였습니다.(3)"},
 };
 
 const char* const kNotClosedMessage = "형상이 결합이 되어있어야 합니다.(Hole)";
@@ -64,27 +57,31 @@ struct HoleBatch {
     HoleBatch& operator=(const HoleBatch&) = delete;
 };
 
-bool RowIsPerFigure(const HoleRow& row) { return gSettings.*row.enabled != 0 && gSettings.*row.merged == 0; }
-bool RowIsMerged(const HoleRow& row) { return gSettings.*row.enabled != 0 && gSettings.*row.merged != 0; }
+bool RowIsPerFigure(const HoleRow& r) {
+    return RowNumber("mIsCheck", r.row) != 0 && RowNumber("mIsCheckJoin", r.row) == 0;
+}
+bool RowIsMerged(const HoleRow& r) {
+    return RowNumber("mIsCheck", r.row) != 0 && RowNumber("mIsCheckJoin", r.row) != 0;
+}
 
 // Fills the batch's next record for a row whose circle of radius s must fit inside the hole. False
 // (after the row's message) when its master file cannot be read; the batch is then not to be sent.
 bool AddHoleRecord(HoleBatch* batch, const HoleRow& row, double s) {
-    int32_t code = SettingInt(gSettings.*row.code);
-    int32_t layer = SettingInt(gSettings.*row.layer);
+    int32_t code = SettingInt(RowText("mCode", row.row));
+    int32_t layer = SettingInt(RowText("mLayer", row.row));
     if (!ReadHoleMaster(HoleMasterPath(row.masterFile))) {
         VekDlgMessageBox(row.masterError);
         return false;
     }
-    double c = SettingDouble(gSettings.*row.clearance);
+    double c = SettingDouble(RowText("mOffset", row.row));
     double d = 2.0 * c + 2.0 * s;
     HoleRecord& hole = batch->holes[batch->request.holeCount];
     hole.code = code;
     hole.layer = layer;
     hole.diameter = ChooseHoleDiameter(d, c);
     hole.flag = 1;
-    hole.colour = gSettings.*row.colour;
-    hole.lineType = gSettings.*row.lineType;
+    hole.colour = RowNumber("mColor", row.row);
+    hole.lineType = RowNumber("mLType", row.row);
     bool inRange = code >= kCodeRangeFirst && code <= kCodeRangeLast;
     hole.codeField180 = inRange ? kCodeWord180 : 0;
     hole.codeField192 = inRange ? kCodeWord192 : 0;

@@ -1,4 +1,5 @@
 // vekhost: loads a drawing into the stand-in host, runs the plug-in's command on it, writes the results.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -6,106 +7,199 @@
 
 #include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
+#include "vekhost/Job.h"
 #include "vekhost/Module.h"
 #include "vekhost/Picture.h"
+#include "vekhost/Report.h"
 #include "veklib/Build.h"
 
 namespace {
 
-const char* KindName(int32_t kind) {
-    switch (kind) {
-        case kKindLine: return "line";
-        case kKindCircle: return "circle";
-        case kKindArc: return "arc";
-        case kKindCorner: return "corner";
-        case kKindChamfer: return "chamfer";
-        case kKindPoint: return "point";
-        default: return "other";
-    }
+const char kExamples[] = R"(
+Examples:
+  vekhost run examples/dieplate.dxf -o out.dxf --png out.png --json out.json
+      run the clearance command on every closed figure the plug-in lets you pick
+  vekhost run plate.dxf --layers 6 --window 0,0,120,80 -o out.dxf
+      pick only the figures on layer 6 lying inside the window (0,0)-(120,80)
+  vekhost run plate.dxf --set mIsCheck11=1 --set mOffset11=4 -o out.dxf
+      store settings as the dialog would, then run
+  vekhost show plate.dxf --png plate.png --json plate.json
+      tell what a drawing holds, draw it
+  vekhost config list
+      every setting with its stored text
+  vekhost settings
+      open the plug-in's settings dialog
+  vekhost demo --png demo.png
+      build a small drawing and draw it
+
+Exit status: 0 done, 1 bad input or an output that cannot be written, 2 bad words,
+3 the plug-in module cannot be loaded.)";
+
+// Everything the subcommands' options are read into.
+struct Options {
+    vekhost::RunOptions run;
+    vekhost::ShowOptions show;
+    std::vector<std::string> sets;
+    std::vector<double> window;
+    std::vector<int32_t> layers;
+    std::string demoPng, demoSvg;
+    bool demoRun = false;
+    CLI::App* config = nullptr;  // its words are the config command's own
+};
+
+// ---- run ------------------------------------------------------------------------------------------
+
+void DefineRun(CLI::App* app, Options* o) {
+    app->add_option("DRAWING.dxf", o->run.drawing, "the drawing (ASCII DXF, R12 or R2000)")->required();
+    app->add_option("-o,--output", o->run.outDxf, "write the drawing with the new figures here (R2000 DXF)");
+    app->add_option("--png", o->run.png, "write a picture of the run here (PNG)");
+    app->add_option("--svg", o->run.svg, "write a picture of the run here (SVG)");
+    app->add_option("--json", o->run.json, "write the run's report here (JSON)");
+    app->add_option("--window", o->window, "pick only figures inside X1,Y1,X2,Y2")->delimiter(',')->expected(4);
+    app->add_option("--layers", o->layers, "pick only figures on these layers, as 6,7")->delimiter(',');
+    app->add_option("--set", o->sets, "store the setting NAME as VALUE before the run (repeatable)")
+        ->type_name("NAME=VALUE");
+    app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
 }
 
-void PrintDrawing() {
-    std::vector<int32_t> segs = vekbuild::AllSegments();
-    std::printf("%zu figures\n", segs.size());
-    for (int32_t seg : segs) {
-        std::printf("  figure %d on layer %d, %s, %d elements:", seg, VekSgmGetLayer(seg),
-                    VekFigIsClosed(seg) ? "closed" : "open", VekSgmGetElementCount(seg));
-        for (int32_t e : vekbuild::ElementIds(seg)) {
-            ElementRecord r{};
-            FigureRef ref{0, e};
-            VekFigGetFigure(&ref, &r);
-            std::printf(" %s", KindName(r.kind));
-        }
-        std::printf("\n");
+int Run(Options& o) {
+    if (!o.window.empty()) {
+        for (double v : o.window)
+            if (!std::isfinite(v))
+                return std::fprintf(stderr, "vekhost: --window: not a number\n"), vekhost::kExitUsage;
+        o.run.pick.window = true;
+        o.run.pick.x0 = o.window[0], o.run.pick.y0 = o.window[1], o.run.pick.x1 = o.window[2],
+        o.run.pick.y1 = o.window[3];
     }
+    for (int32_t layer : o.layers)
+        if (layer < 0 || layer > 999999)
+            return std::fprintf(stderr, "vekhost: --layers: %d is not a layer number\n", layer), vekhost::kExitUsage;
+    o.run.pick.layers = o.layers;
+    for (const std::string& s : o.sets) {
+        std::pair<std::string, std::string> setting;
+        if (!vekhost::SplitSetting(s, &setting))
+            return std::fprintf(stderr, "vekhost: --set %s: expected NAME=VALUE\n", s.c_str()), vekhost::kExitUsage;
+        o.run.settings.push_back(setting);
+    }
+    return vekhost::RunJob(o.run, stdout, stderr);
 }
 
-void PrintMessages() {
-    for (int32_t i = 0; i < VekHstMessageCount(); ++i)
-        std::printf("%s %s\n", VekHstMessageKind(i) == kVekMessageBox ? "[message box]" : "[prompt]",
-                    VekHstMessageText(i));
+// ---- show -----------------------------------------------------------------------------------------
+
+void DefineShow(CLI::App* app, Options* o) {
+    app->add_option("DRAWING.dxf", o->show.drawing, "the drawing (ASCII DXF, R12 or R2000)")->required();
+    app->add_option("-o,--output", o->show.outDxf, "write the drawing back here (R2000 DXF)");
+    app->add_option("--png", o->show.png, "write its picture here (PNG)");
+    app->add_option("--svg", o->show.svg, "write its picture here (SVG)");
+    app->add_option("--json", o->show.json, "write its layers and figures here (JSON)");
 }
 
-bool WritePictures(const std::string& png, const std::string& svg, const vekhost::PictureOptions& options) {
-    std::string error;
-    bool ok = true;
-    if (!png.empty()) {
-        if (vekhost::WritePng(png, options, &error)) std::printf("picture: %s\n", png.c_str());
-        else ok = false, std::fprintf(stderr, "vekhost: %s\n", error.c_str());
-    }
-    if (!svg.empty()) {
-        if (vekhost::WriteSvg(svg, options, &error)) std::printf("picture: %s\n", svg.c_str());
-        else ok = false, std::fprintf(stderr, "vekhost: %s\n", error.c_str());
-    }
-    return ok;
+int Show(Options& o) { return vekhost::ShowJob(o.show, stdout, stderr); }
+
+// ---- settings -------------------------------------------------------------------------------------
+
+void DefineSettings(CLI::App* app, Options* o) {
+    app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
 }
 
-int RunDemo(const std::string& png, const std::string& svg, const std::string& plugin, bool withPlugin) {
-    std::vector<int32_t> ids = vekhost::BuildDemoDrawing();
-    vekhost::PictureOptions options;
-    options.title = "vekhost demo";
-    if (withPlugin) {
-        vekhost::LoadedModule module;
+int Settings(Options& o) { return vekhost::SettingsJob(o.run.plugin, stdout, stderr); }
+
+// ---- demo -----------------------------------------------------------------------------------------
+
+void DefineDemo(CLI::App* app, Options* o) {
+    app->add_option("--png", o->demoPng, "write a PNG picture here");
+    app->add_option("--svg", o->demoSvg, "write an SVG picture here");
+    app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
+    app->add_flag("--run", o->demoRun, "load the plug-in and run its command on the demo drawing");
+}
+
+int Demo(Options& o) {
+    VekHstReset();
+    vekhost::BuildDemoDrawing();
+    vekhost::PictureOptions picture;
+    picture.title = "vekhost demo";
+    vekhost::LoadedModule module;
+    if (o.demoRun) {
         std::string error;
-        if (!vekhost::LoadPlugin(plugin, &module, &error)) {
-            std::fprintf(stderr, "vekhost: %s\n", error.c_str());
-            return 1;
-        }
-        if (module.startupResult != 0) {
-            std::fprintf(stderr, "vekhost: %s: Startup refused (%d)\n", plugin.c_str(), module.startupResult);
-            return 1;
+        if (!vekhost::LoadPlugin(o.run.plugin, &module, &error) || module.startupResult != 0) {
+            std::fprintf(stderr, "vekhost: %s\n", error.empty() ? "Startup refused" : error.c_str());
+            return vekhost::kExitNoPlugin;
         }
         vekhost::CommandRun run;
-        if (!vekhost::RunCommand(&run, &error)) {
-            std::fprintf(stderr, "vekhost: %s\n", error.c_str());
-            return 1;
-        }
-        options.picked.insert(run.picked.begin(), run.picked.end());
-        options.made.insert(run.made.begin(), run.made.end());
+        if (!vekhost::RunCommand(&run, &error))
+            return std::fprintf(stderr, "vekhost: %s\n", error.c_str()), vekhost::kExitNoPlugin;
+        picture.picked.insert(run.picked.begin(), run.picked.end());
+        picture.made.insert(run.made.begin(), run.made.end());
+        picture.greyOriginals = true;
         std::printf("command: start %d, execute %d, %zu picked, %zu made\n", run.startResult, run.executeResult,
                     run.picked.size(), run.made.size());
     }
-    PrintDrawing();
-    PrintMessages();
-    return WritePictures(png, svg, options) ? 0 : 1;
+    std::vector<int32_t> segs = vekbuild::AllSegments();
+    std::printf("%zu figures\n", segs.size());
+    for (int32_t seg : segs) {
+        nlohmann::json f = vekhost::FigureJson(seg);
+        std::printf("  figure %d on layer %d, %s, %zu elements:", seg, f["layer"].get<int>(),
+                    f["closed"].get<bool>() ? "closed" : "open", f["elements"].size());
+        for (const auto& e : f["elements"]) std::printf(" %s", e["kind"].get<std::string>().c_str());
+        std::printf("\n");
+    }
+    vekhost::PrintMessages(stdout);
+    int status = vekhost::WritePictures(o.demoPng, o.demoSvg, picture, stdout, stderr) ? vekhost::kExitDone
+                                                                                       : vekhost::kExitFailed;
+    vekhost::UnloadPlugin(&module);
+    return status;
 }
+
+// ---- config ---------------------------------------------------------------------------------------
+
+void DefineConfig(CLI::App* app, Options* o) {
+    app->prefix_command();
+    app->set_help_flag();
+    o->config = app;
+}
+
+int Config(Options& o) { return vekhost::RunConfigCommand(o.config->remaining()); }
+
+// The subcommands: each defines its options and runs when it was named. A further subcommand joins by
+// one row here.
+struct Subcommand {
+    const char* name;
+    const char* description;
+    void (*define)(CLI::App* app, Options* o);
+    int (*run)(Options& o);
+};
+
+const Subcommand kSubcommands[] = {
+    {"run", "run the clearance command on a drawing and write the results", DefineRun, Run},
+    {"show", "tell what a drawing holds; write it back, its picture, its figures as JSON", DefineShow, Show},
+    {"config", "list, get, set or reset the plug-in's settings", DefineConfig, Config},
+    {"settings", "open the plug-in's settings dialog (the settings event)", DefineSettings, Settings},
+    {"demo", "build the demo drawing, run the command on it, write its picture", DefineDemo, Demo},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"vekhost: the stand-in CAD host that runs the Trelmor clearance plug-in"};
     app.require_subcommand(1);
-    std::string png, svg, plugin = vekhost::DefaultPluginPath();
-    bool withPlugin = false;
-    CLI::App* demo = app.add_subcommand("demo", "build the demo drawing, run the command on it, write its picture");
-    demo->add_option("--png", png, "write a PNG picture here");
-    demo->add_option("--svg", svg, "write an SVG picture here");
-    demo->add_option("--plugin", plugin, "the plug-in module to load");
-    demo->add_flag("--run", withPlugin, "load the plug-in and run its command on the demo drawing");
-    CLI::App* config = app.add_subcommand("config", "list, get, set or reset the plug-in's settings")->prefix_command();
-    config->set_help_flag();
-    CLI11_PARSE(app, argc, argv);
-    if (demo->parsed()) return RunDemo(png, svg, plugin, withPlugin);
-    if (config->parsed()) return vekhost::RunConfigCommand(config->remaining());
-    return 0;
+    app.footer(kExamples);
+    // Paths such as /work/plate.dxf are paths on every system, never options (subcommands inherit this).
+    app.allow_windows_style_options(false);
+    Options o;
+    o.run.plugin = vekhost::DefaultPluginPath();
+    std::vector<std::pair<const Subcommand*, CLI::App*>> subs;
+    for (const Subcommand& s : kSubcommands) {
+        CLI::App* sub = app.add_subcommand(s.name, s.description);
+        s.define(sub, &o);
+        subs.push_back({&s, sub});
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int status = app.exit(e);
+        return status == 0 ? vekhost::kExitDone : vekhost::kExitUsage;
+    }
+    for (const auto& s : subs)
+        if (s.second->parsed()) return s.first->run(o);
+    return vekhost::kExitUsage;
 }

@@ -20,8 +20,20 @@ void UnloadPlugin(LoadedModule* module);
 // The module file next to the host program: Trelmor.dll, or libTrelmor.so.
 std::string DefaultPluginPath();
 
-// The segments a user would pick: every closed figure on a layer whose detection is on, in drawing order.
-std::vector<int32_t> DetectableClosedFigures();
+// What the user picks, beyond the host's own rule: only figures lying wholly inside a window (corners in
+// any order), only figures on given layers.
+struct PickFilter {
+    bool window = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<int32_t> layers;  // empty: any layer
+};
+
+// The segments a user would pick: every closed figure on a layer that is shown and has detection on
+// (a hidden layer's figures cannot be picked), in drawing order, narrowed by the filter.
+std::vector<int32_t> DetectableClosedFigures(const PickFilter& filter = PickFilter());
+
+// The extents of a segment's resolved outline; false for a segment with no outline.
+bool FigureExtents(int32_t segment, double* x0, double* y0, double* x1, double* y1);
 
 struct CommandRun {
     int32_t startResult = -1;
@@ -33,6 +45,10 @@ struct CommandRun {
 // One run of the command: the start callback, the selection (chosen after the start callback, as the
 // layers' detection is the plug-in's to set), the execute callback with event 0, the end callback.
 // False when no plug-in is registered.
-bool RunCommand(CommandRun* run, std::string* error);
+bool RunCommand(CommandRun* run, std::string* error, const PickFilter& filter = PickFilter());
+
+// The settings event: the start callback (which installs the execute callback), the execute callback
+// with event 7, the end callback. Answers the execute callback's result; false when nothing is registered.
+bool RunSettingsEvent(int32_t* result, std::string* error);
 
 }  // namespace vekhost

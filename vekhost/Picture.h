@@ -8,15 +8,17 @@
 namespace vekhost {
 
 struct PictureOptions {
-    int widthPx = 1200;             // the picture's width; the height follows the drawing's aspect
-    std::set<int32_t> picked;       // segments the user picked (outlined bold in grey, lightly filled)
-    std::set<int32_t> made;         // segments the command made (in their swatch colours, bold)
-    // Every other segment is drawn thin in its swatch colour, dimmed.
+    int widthPx = 1200;        // the drawing's width; the height follows its aspect, the legend is beside
+    std::set<int32_t> picked;  // segments the user picked (bold, lightly filled)
+    std::set<int32_t> made;    // segments the command made: in their swatch colours and line types, bold
+    // Every other figure is drawn thin: in grey when the picture shows a run (so the new figures stand
+    // out), else in its own swatch colour and line type. Picked figures are grey either way.
+    bool greyOriginals = false;
     std::string title;
 };
 
 // Both answer false with a message in *error when the picture cannot be written, or when this build
-// has no picture support.
+// has no picture support. The file is written whole or not at all (a temporary file, then a rename).
 bool WritePng(const std::string& path, const PictureOptions& options, std::string* error);
 bool WriteSvg(const std::string& path, const PictureOptions& options, std::string* error);
 

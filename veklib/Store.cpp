@@ -159,15 +159,21 @@ static bool SamePoint(Point2 a, Point2 b) {
 static bool IsCornerKind(int32_t kind) { return kind == kKindCorner || kind == kKindChamfer; }
 
 // Corners are passed over: their neighbours reach the sharp vertex, so a closed chain whose corner sits
-// at the wrap still has its sharp ends meeting there.
+// at the wrap still has its sharp ends meeting there. The first and the last non-corner are sought from
+// their own ends, as a create or insert asks this after every element it adds.
 bool ChainEndsMeet(const Segment& seg) {
     const Element* head = nullptr;
     const Element* tail = nullptr;
-    for (const Element& e : seg.elements) {
-        if (IsCornerKind(e.rec.kind)) continue;
-        if (!head) head = &e;
-        tail = &e;
-    }
+    for (const Element& e : seg.elements)
+        if (!IsCornerKind(e.rec.kind)) {
+            head = &e;
+            break;
+        }
+    for (auto it = seg.elements.rbegin(); it != seg.elements.rend(); ++it)
+        if (!IsCornerKind(it->rec.kind)) {
+            tail = &*it;
+            break;
+        }
     if (!head || head == tail) return false;
     Point2 start, end;
     if (!ElementStartPoint(head->rec, &start) || !ElementEndPoint(tail->rec, &end)) return false;

@@ -21,4 +21,10 @@ std::string FreshFolder(const std::string& name) {
     return s;
 }
 
+bool MakeFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace testsupport

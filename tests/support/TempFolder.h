@@ -9,6 +9,9 @@ namespace testsupport {
 // (emptied) at every call with the same name.
 std::string FreshFolder(const std::string& name);
 
+// Creates a folder (and its parents); true when it exists afterwards.
+bool MakeFolder(const std::string& path);
+
 // The path separator of the system the test runs on.
 #if defined(_WIN32)
 constexpr char kSeparator = '\\';

@@ -6,10 +6,10 @@
 
 #include "platform/Platform.h"
 #include "tests/support/TempFolder.h"
-#include "veklib/Build.h"
 #include "vekhost/Demo.h"
 #include "vekhost/Module.h"
 #include "vekhost/Picture.h"
+#include "veklib/Build.h"
 
 namespace {
 

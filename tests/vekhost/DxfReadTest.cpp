@@ -1,0 +1,387 @@
+// Reading DXF drawings into the host's figures: each entity kind in both versions, bulges, inserts,
+// layers, chaining, corners and our own marks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/vekhost/DxfFixtures.h"
+#include "vekhost/DrawingLoad.h"
+#include "vekhost/HostStyles.h"
+
+namespace {
+
+using dxftest::Figure;
+using dxftest::File;
+using dxftest::Groups;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Loaded {
+    bool ok = false;
+    vekhost::DxfError error;
+    vekhost::LoadReport report;
+    vekhost::DrawingExtras extras;
+    std::vector<Figure> figures;
+};
+
+Loaded Load(const std::string& text) {
+    VekHstReset();
+    Loaded l;
+    vekhost::DxfFile file;
+    l.ok = vekhost::ParseDxf(text, "test.dxf", &file, &l.error) &&
+           vekhost::LoadDrawing(file, &l.extras, &l.report, &l.error);
+    l.figures = dxftest::Figures();
+    return l;
+}
+
+bool Near(Point2 a, Point2 b, double tol = 1e-9) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
+
+// Four lines of the 10 x 6 rectangle, drawn in mixed directions and out of order.
+Groups LooseRectangle(const char* layer) {
+    Groups g;
+    return g.Line(layer, 10, 0, 10, 6).Line(layer, 0, 0, 10, 0).Line(layer, 0, 6, 10, 6).Line(layer, 0, 6, 0, 0);
+}
+
+TEST(DxfRead, LinesChainIntoOneClosedFigureInBothVersions) {
+    for (const char* version : {"AC1009", "AC1015"}) {
+        Loaded l = Load(File(version, LooseRectangle("6")));
+        ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+        ASSERT_EQ(l.figures.size(), 1u) << version;
+        const Figure& f = l.figures[0];
+        EXPECT_TRUE(f.closed);
+        EXPECT_EQ(f.layer, 6);
+        ASSERT_EQ(f.elems.size(), 4u);
+        // Every element ends where the next begins, the last where the first begins.
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(Near(LineEnd(f.elems[i]), LineStart(f.elems[(i + 1) % 4])));
+        EXPECT_NEAR(dxftest::OutlineArea(f.seg), 60.0, 1e-12);
+    }
+}
+
+TEST(DxfRead, CrlfLineEndsReadAsLineFeeds) {
+    std::string text = File("AC1015", LooseRectangle("6").Circle("6", 20, 3, 2));
+    Loaded lf = Load(text);
+    Loaded crlf = Load(dxftest::WithCrlf(text));
+    ASSERT_TRUE(crlf.ok) << vekhost::ErrorText(crlf.error);
+    ASSERT_EQ(crlf.figures.size(), lf.figures.size());
+    for (size_t i = 0; i < lf.figures.size(); ++i)
+        EXPECT_EQ(0, std::memcmp(lf.figures[i].elems.data(), crlf.figures[i].elems.data(),
+                                 lf.figures[i].elems.size() * sizeof(ElementRecord)));
+}
+
+// A polyline's bulge b is tan(sweep / 4), positive counter-clockwise: from (0,0) to (2,0), b = 0.5 makes
+// the arc of radius 1.25 about (1, 0.75); b = -1 the clockwise half circle about (1, 0).
+TEST(DxfRead, BulgesOfBothSignsAreTrueArcs) {
+    struct Case {
+        double bulge;
+        Point2 centre;
+        double radius;
+        bool clockwise;
+    } cases[] = {{0.5, {1, 0.75}, 1.25, false},
+                 {-0.5, {1, -0.75}, 1.25, true},
+                 {1, {1, 0}, 1, false},
+                 {-1, {1, 0}, 1, true},
+                 {2, {1, -0.75}, 1.25, false}};
+    for (const Case& c : cases) {
+        Groups g;
+        g.LwPolyline("1", {{0, 0, c.bulge}, {2, 0}}, false);
+        Loaded l = Load(File("AC1015", g));
+        ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+        ASSERT_EQ(l.figures.size(), 1u);
+        ASSERT_EQ(l.figures[0].elems.size(), 1u);
+        const ElementRecord& arc = l.figures[0].elems[0];
+        ASSERT_EQ(arc.kind, kKindArc) << c.bulge;
+        EXPECT_TRUE(Near(ArcCentre(arc), c.centre, 1e-12)) << c.bulge;
+        EXPECT_NEAR(ArcRadius(arc), c.radius, 1e-12) << c.bulge;
+        EXPECT_EQ(ArcIsClockwise(arc), c.clockwise) << c.bulge;
+        EXPECT_TRUE(Near(ArcStart(arc), {0, 0}) && Near(ArcEnd(arc), {2, 0}));
+        // The bulge written back is the one read.
+        EXPECT_NEAR(vekhost::BulgeOf(arc), c.bulge, 1e-14) << c.bulge;
+    }
+}
+
+// The R12 polyline (POLYLINE, VERTEX, SEQEND) reads as the same figure as the R2000 LWPOLYLINE.
+TEST(DxfRead, OldPolylineWithVerticesMatchesLightweightPolyline) {
+    std::vector<std::vector<double>> v = {{0, 0, 0}, {8, 0, 0.4}, {10, 5, 0}, {0, 5, -0.3}};
+    Groups lw;
+    lw.LwPolyline("6", v);
+    Groups old;
+    old.G(0, "POLYLINE").G(8, "6").G(66, 1).P(10, 0, 0).G(70, 1);
+    for (const auto& p : v) {
+        old.G(0, "VERTEX").G(8, "6").P(10, p[0], p[1]);
+        if (p[2] != 0) old.G(42, p[2]);
+    }
+    old.G(0, "SEQEND");
+    Loaded a = Load(File("AC1015", lw));
+    Loaded b = Load(File("AC1009", old));
+    ASSERT_TRUE(a.ok && b.ok) << vekhost::ErrorText(b.error);
+    ASSERT_EQ(a.figures.size(), 1u);
+    ASSERT_EQ(b.figures.size(), 1u);
+    ASSERT_EQ(a.figures[0].elems.size(), 4u);
+    EXPECT_TRUE(b.figures[0].closed);
+    EXPECT_EQ(0, std::memcmp(a.figures[0].elems.data(), b.figures[0].elems.data(), 4 * sizeof(ElementRecord)));
+}
+
+// Arcs, circles and points read as such; an ARC runs counter-clockwise from its start angle.
+TEST(DxfRead, ArcCircleAndPoint) {
+    Groups g;
+    g.Arc("2", 5, 5, 2, 90, 180).Circle("3", -4, 1, 0.5).G(0, "POINT").G(8, "4").P(10, 7, 8);
+    Loaded l = Load(File("AC1009", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 3u);
+    const ElementRecord& arc = l.figures[0].elems[0];
+    EXPECT_EQ(arc.kind, kKindArc);
+    EXPECT_FALSE(l.figures[0].closed);
+    EXPECT_TRUE(Near(ArcStart(arc), {5, 7}) && Near(ArcEnd(arc), {3, 5}));
+    EXPECT_FALSE(ArcIsClockwise(arc));
+    EXPECT_EQ(l.figures[1].elems[0].kind, kKindCircle);
+    EXPECT_TRUE(l.figures[1].closed);
+    EXPECT_EQ(l.figures[2].elems[0].kind, kKindPoint);
+    EXPECT_TRUE(Near(PointPosition(l.figures[2].elems[0]), {7, 8}));
+    EXPECT_EQ(l.figures[2].layer, 4);
+}
+
+// The 10 x 6 rectangle with its top-right corner rounded at radius 2, as lines and an arc tangent to
+// both: the arc is a corner and the lines reach the sharp vertex (10, 6), as the host keeps corners.
+TEST(DxfRead, TangentFilletBetweenLinesIsACorner) {
+    Groups g;
+    g.Line("6", 0, 0, 10, 0)
+        .Line("6", 10, 0, 10, 4)
+        .Arc("6", 8, 4, 2, 0, 90)
+        .Line("6", 8, 6, 0, 6)
+        .Line("6", 0, 6, 0, 0);
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 1u);
+    const Figure& f = l.figures[0];
+    ASSERT_EQ(f.elems.size(), 5u);
+    EXPECT_EQ(f.elems[2].kind, kKindCorner);
+    EXPECT_TRUE(Near(LineEnd(f.elems[1]), {10, 6}));
+    EXPECT_TRUE(Near(LineStart(f.elems[3]), {10, 6}));
+    EXPECT_EQ(l.report.corners, 1u);
+    EXPECT_NEAR(dxftest::OutlineArea(f.seg), 60.0 - (4 - kPi), 1e-9);
+}
+
+// What is not a fillet stays an arc: a slot's half circles (their lines never meet), an arc that meets
+// its lines at an angle, an arc at the end of an open chain.
+TEST(DxfRead, ArcsThatAreNotFilletsStayArcs) {
+    Groups slot, kinked, open;
+    slot.LwPolyline("6", {{0, 1, 0}, {10, 1, -1}, {10, -1, 0}, {0, -1, -1}});
+    kinked.Line("6", 0, 0, 10, 0)
+        .Line("6", 10, 0, 10, 4)
+        .Arc("6", 10, 6, 2, 270, 180)
+        .Line("6", 8, 6, 0, 6)
+        .Line("6", 0, 6, 0, 0);
+    open.Line("6", 0, 0, 10, 0).Arc("6", 10, 2, 2, 270, 0);
+    for (const Groups* g : {&slot, &kinked, &open}) {
+        Loaded l = Load(File("AC1015", *g));
+        ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+        ASSERT_EQ(l.figures.size(), 1u);
+        for (const ElementRecord& e : l.figures[0].elems) EXPECT_NE(e.kind, kKindCorner);
+        EXPECT_EQ(l.report.corners, 0u);
+    }
+}
+
+// Ends meeting at a node of three or more are where figures branch: nothing is chained through it.
+TEST(DxfRead, ChainsStopWhereThreeEndsMeet) {
+    Groups g;
+    g.Line("6", 0, 0, 5, 0).Line("6", 5, 0, 10, 0).Line("6", 5, 0, 5, 5).Line("6", 10, 0, 12, 1);
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 3u);
+    EXPECT_EQ(l.figures[0].elems.size(), 1u);
+    EXPECT_EQ(l.figures[1].elems.size(), 2u);  // on through (10, 0), where only two ends meet
+    EXPECT_EQ(l.figures[2].elems.size(), 1u);
+}
+
+// Ends within the host's tolerance (1e-6) join, and the joint takes one point: further apart they do not.
+TEST(DxfRead, EndsJoinWithinTheHostsTolerance) {
+    Groups g;
+    g.Line("6", 0, 0, 10, 0).Line("6", 10 + 4e-7, 0, 10, 5).Line("6", 20, 0, 30, 0).Line("6", 30 + 2e-6, 0, 30, 5);
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.figures.size(), 3u);
+    ASSERT_EQ(l.figures[0].elems.size(), 2u);
+    EXPECT_EQ(LineEnd(l.figures[0].elems[0]).x, LineStart(l.figures[0].elems[1]).x);
+}
+
+// Layers: a name that is a number is that host layer; other names get free numbers from 1000 and keep
+// their names; the colour is kept, and a layer switched off or frozen is hidden.
+TEST(DxfRead, LayerTableNumbersNamesColoursAndVisibility) {
+    Groups tables = dxftest::LayerTable({{"6", 3}, {"OUTLINE", 5}, {"7", -4}, {"06", 2}});
+    tables.G(0, "TABLE")
+        .G(2, "LTYPE")
+        .G(0, "LTYPE")
+        .G(2, "DASHED")
+        .G(73, 2)
+        .G(40, 5.0)
+        .G(49, 3.0)
+        .G(49, -2.0)
+        .G(0, "ENDTAB");
+    Groups g;
+    g.Circle("6", 0, 0, 1)
+        .Circle("outline", 5, 0, 1)
+        .Circle("7", 10, 0, 1)
+        .Circle("06", 15, 0, 1)
+        .Circle("NEW", 20, 0, 1);
+    Loaded l = Load(File("AC1015", g, tables));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 5u);
+    EXPECT_EQ(l.figures[0].layer, 6);
+    EXPECT_EQ(l.figures[1].layer, 1000);
+    EXPECT_STREQ(VekLyrGetName(1000), "OUTLINE");
+    EXPECT_EQ(l.figures[2].layer, 7);
+    EXPECT_EQ(l.figures[3].layer, 1001);  // "06" is a name, not the number 6
+    EXPECT_EQ(l.figures[4].layer, 1002);  // defined by its first use
+    EXPECT_EQ(VekLyrGetColor(6), 3);
+    EXPECT_EQ(VekLyrGetColor(1000), 5);
+    EXPECT_TRUE(VekLyrGetVisibility(6));
+    EXPECT_FALSE(VekLyrGetVisibility(7));
+    EXPECT_EQ(VekLyrGetColor(7), 4);
+    // By layer, an element takes its layer's colour.
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 3);
+}
+
+// Colours and line types: an element's own colour index, a true colour that is one of the swatches,
+// the host's line types by name; other line types are drawn solid and reported.
+TEST(DxfRead, ColoursAndLineTypes) {
+    Groups g;
+    g.Circle("1", 0, 0, 1).G(62, 4).G(6, "LINETYPE05");
+    g.Circle("1", 0, 0, 2).G(62, 1).G(420, 0xFF0000);  // pure red is the swatch of host colour 5
+    g.Circle("1", 0, 0, 3).G(6, "DASHDOTX");
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 3u);
+    bool known = false;
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 4);
+    EXPECT_EQ(l.figures[0].attrs[0].lineType, vekhost::HostLineTypeOf("LINETYPE05", &known));
+    EXPECT_TRUE(known);
+    EXPECT_EQ(l.figures[1].attrs[0].colour, 5);
+    EXPECT_EQ(l.figures[2].attrs[0].lineType, 0);
+    EXPECT_EQ(l.report.unknownLineTypes.count("DASHDOTX"), 1u);
+}
+
+// A block with a line from (0,0) to (1,0) and a circle about (1,0) of radius 0.5, inserted at (10,10)
+// turned 90 degrees and scaled 2: the line runs (10,10)-(10,12), the circle is about (10,12) of
+// radius 1; the insert is a part named after its block. Scaled -1 in x, the block is mirrored and its
+// arcs turn the other way (its arc about (0,0) of radius 3 from 0 to 90 degrees runs (-8,0) to (-5,3)).
+TEST(DxfRead, InsertsRotatedScaledAndMirroredArePartsNamedAfterTheBlock) {
+    Groups blocks;
+    blocks.G(0, "BLOCK")
+        .G(2, "PIN")
+        .G(70, 0)
+        .P(10, 0, 0)
+        .Line("0", 0, 0, 1, 0)
+        .Circle("0", 1, 0, 0.5)
+        .Arc("0", 0, 0, 3, 0, 90)
+        .G(0, "ENDBLK");
+    Groups g;
+    g.G(0, "INSERT").G(8, "6").G(2, "PIN").P(10, 10, 10).G(41, 2.0).G(42, 2.0).G(50, 90.0);
+    g.G(0, "INSERT").G(8, "6").G(2, "pin").P(10, -5, 0).G(41, -1.0);
+    Loaded l = Load(File("AC1015", g, Groups(), blocks));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 6u);
+    EXPECT_EQ(l.report.parts, 2u);
+    const Figure& line = l.figures[0];
+    EXPECT_TRUE(Near(LineStart(line.elems[0]), {10, 10}, 1e-12) && Near(LineEnd(line.elems[0]), {10, 12}, 1e-12));
+    EXPECT_TRUE(Near(CircleCentre(l.figures[1].elems[0]), {10, 12}, 1e-12));
+    EXPECT_NEAR(CircleRadius(l.figures[1].elems[0]), 1.0, 1e-12);
+    EXPECT_EQ(line.layer, 6);  // layer 0 in a block takes the insert's layer
+    std::string number = VekPtsGetNumber(line.part);
+    EXPECT_STREQ(VekPtsGetPartsName(number.c_str()), "PIN");
+    EXPECT_NE(line.part, l.figures[3].part);
+    const ElementRecord& plain = l.figures[2].elems[0];
+    const ElementRecord& mirrored = l.figures[5].elems[0];
+    EXPECT_FALSE(ArcIsClockwise(plain));
+    EXPECT_TRUE(ArcIsClockwise(mirrored));
+    EXPECT_TRUE(Near(ArcStart(mirrored), {-8, 0}, 1e-12) && Near(ArcEnd(mirrored), {-5, 3}, 1e-12));
+}
+
+// Nested inserts compose; by block, an element takes its insert's colour.
+TEST(DxfRead, NestedInsertsComposeAndPassDownTheirColour) {
+    Groups blocks;
+    blocks.G(0, "BLOCK").G(2, "INNER").G(70, 0).P(10, 1, 0).Circle("0", 1, 0, 1).G(62, 0).G(0, "ENDBLK");
+    blocks.G(0, "BLOCK").G(2, "OUTER").G(70, 0).P(10, 0, 0);
+    blocks.G(0, "INSERT").G(8, "0").G(2, "INNER").P(10, 5, 0).G(62, 0).G(0, "ENDBLK");
+    Groups g;
+    g.G(0, "INSERT").G(8, "6").G(2, "OUTER").P(10, 0, 10).G(50, 90.0).G(62, 9);
+    Loaded l = Load(File("AC1009", g, Groups(), blocks));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    ASSERT_EQ(l.figures.size(), 1u);
+    EXPECT_TRUE(Near(CircleCentre(l.figures[0].elems[0]), {0, 15}, 1e-12));
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 9);
+    EXPECT_EQ(l.figures[0].layer, 6);
+    EXPECT_EQ(l.report.parts, 1u);
+}
+
+// An arc whose extrusion is -Z lies in a plane seen from below: its x runs along -X and it turns the
+// other way.
+TEST(DxfRead, ArcSeenFromBelowIsMirrored) {
+    Groups g;
+    g.Arc("1", 2, 0, 1, 0, 90).G(210, 0.0).G(220, 0.0).G(230, -1.0);
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    const ElementRecord& arc = l.figures.at(0).elems.at(0);
+    EXPECT_TRUE(Near(ArcCentre(arc), {-2, 0}));
+    EXPECT_TRUE(Near(ArcStart(arc), {-3, 0}) && Near(ArcEnd(arc), {-2, 1}));
+    EXPECT_TRUE(ArcIsClockwise(arc));
+}
+
+// Our own files mark chamfers: the marked piece is a chamfer (kind 8) and its neighbours reach the
+// vertex the mark gives. A plain line in the same place is never taken for one.
+TEST(DxfRead, MarkedChamferIsAChamferAndAnUnmarkedOneALine) {
+    std::vector<std::vector<double>> v = {{0, 0}, {8, 0}, {10, 2}, {10, 6}, {0, 6}};
+    Groups marked, plain;
+    marked.LwPolyline("6", v)
+        .G(1001, "TRELMOR")
+        .G(1000, "FIGURE")
+        .G(1000, "CORNER")
+        .G(1071, 1)
+        .G(1070, 8)
+        .G(1010, 10.0)
+        .G(1020, 0.0)
+        .G(1030, 0.0);
+    plain.LwPolyline("6", v);
+    Loaded l = Load(File("AC1015", marked));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    const Figure& f = l.figures.at(0);
+    ASSERT_EQ(f.elems.size(), 5u);
+    EXPECT_EQ(f.elems[1].kind, kKindChamfer);
+    EXPECT_TRUE(Near(LineEnd(f.elems[0]), {10, 0}) && Near(LineStart(f.elems[2]), {10, 0}));
+    EXPECT_EQ(l.report.chamfers, 1u);
+    EXPECT_NEAR(dxftest::OutlineArea(f.seg), 58.0, 1e-12);
+    Loaded p = Load(File("AC1015", plain));
+    for (const ElementRecord& e : p.figures.at(0).elems) EXPECT_EQ(e.kind, kKindLine);
+}
+
+// Entities we do not model: kept to be written back when they can be (an R2000 text of the standard
+// style), otherwise counted; zero-length lines, invisible entities and paper space are left out.
+TEST(DxfRead, EntitiesNotModelledAreKeptOrCounted) {
+    Groups g;
+    g.G(0, "TEXT")
+        .G(5, "2A")
+        .G(330, "1F")
+        .G(100, "AcDbEntity")
+        .G(8, "NOTES")
+        .G(100, "AcDbText")
+        .P(10, 1, 1)
+        .G(40, 2.5)
+        .G(1, "DIE 1");
+    g.G(0, "HATCH").G(100, "AcDbEntity").G(8, "6").G(100, "AcDbHatch").G(2, "SOLID");
+    g.G(0, "TEXT").G(8, "NOTES").P(10, 1, 1).G(40, 2.5).G(1, "no subclass");
+    g.Line("6", 1, 1, 1, 1).Line("6", 0, 0, 1, 0).G(60, 1).Line("6", 0, 0, 1, 0).G(67, 1);
+    Loaded l = Load(File("AC1015", g));
+    ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+    EXPECT_TRUE(l.figures.empty());
+    ASSERT_EQ(l.extras.kept.size(), 1u);
+    EXPECT_EQ(l.extras.kept[0].type, "TEXT");
+    EXPECT_EQ(l.extras.kept[0].layer, 1000);
+    for (const vekhost::DxfRawGroup& r : l.extras.kept[0].groups)
+        EXPECT_TRUE(r.code != 5 && r.code != 330 && r.code != 8);
+    EXPECT_EQ(l.report.skipped["HATCH"], 1);
+    EXPECT_EQ(l.report.skipped["TEXT"], 1);
+    EXPECT_EQ(l.report.skipped["zero-length elements"], 1);
+    EXPECT_EQ(l.report.skipped["invisible entities"], 1);
+    EXPECT_EQ(l.report.skipped["entities in paper space"], 1);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Running the host program as a child process, as a user runs it, and what it left behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace proctest {
+
+struct Outcome {
+    int status = -1;         // the exit status; -1 when it could not be started or did not exit
+    std::string output;      // what it wrote to standard output and standard error
+    double seconds = 0;      // wall time
+    long peakKilobytes = 0;  // the largest resident size of any child so far (0 where unknown)
+};
+
+// Runs `program` with `args`, its output going to `outputFile` (then read back). `environment` entries
+// ("NAME=value") are added to the child's environment (POSIX; under Windows they are not passed).
+Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile,
+            const std::vector<std::string>& environment = {});
+
+// The host program beside this test program.
+std::string VekhostPath();
+// A file of this build's bin folder beside the test program.
+std::string BesideTests(const std::string& name);
+
+std::string ReadWhole(const std::string& path);
+
+}  // namespace proctest

@@ -1,0 +1,61 @@
+// The summary of a run: new figures given to the rows by layer, and by colour and line type where rows
+// share a layer; what each row should have made, and what it did not.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "vekhost/Report.h"
+#include "veklib/Build.h"
+
+namespace {
+
+int32_t Made(int32_t layer, int32_t colour, int32_t lineType) {
+    int32_t seg = vekbuild::Circle(layer, Point2{0, 0}, 1);
+    LineAttr a{colour, lineType, 0};
+    VekFigSetLineType(VekSgmGetHeadElementId(seg), &a);
+    return seg;
+}
+
+TEST(Report, NewFiguresGoToTheirRows) {
+    VekHstReset();
+    // Rows 1 and 2 share layer 100 and differ in colour; row 11 is merged; row 3 is off.
+    std::map<std::string, std::string> stored = {
+        {"mIsCheck1", "1"},        {"mLayer1", "100"},      {"mColor1", "MAINCOLOR02"}, {"mLType1", "LINETYPE07"},
+        {"mIsCheck2", "1"},        {"mLayer2", "100"},      {"mColor2", "MAINCOLOR05"}, {"mLType2", "LINETYPE07"},
+        {"mIsCheck3", "0"},        {"mLayer3", "5"},        {"mColor3", "MAINCOLOR01"}, {"mLType3", "LINETYPE01"},
+        {"mIsCheck11", "1"},       {"mIsCheckJoin11", "1"}, {"mLayer11", "201"},        {"mColor11", "MAINCOLOR06"},
+        {"mLType11", "LINETYPE01"}};
+    vekhost::SettingReader read = [&](const std::string& name, std::string* text) {
+        auto it = stored.find(name);
+        if (it == stored.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    // MAINCOLOR02 is host colour 1, MAINCOLOR05 colour 4, MAINCOLOR06 colour 5; LINETYPE07 is 3.
+    std::vector<int32_t> made;
+    for (int i = 0; i < 3; ++i) made.push_back(Made(100, 1, 3));
+    for (int i = 0; i < 2; ++i) made.push_back(Made(100, 4, 3));
+    made.push_back(Made(201, 5, 0));
+    made.push_back(Made(55, 2, 0));
+    vekhost::RunSummary s = vekhost::SummariseRun(read, 3, made);
+    ASSERT_EQ(s.rows.size(), 12u);
+    const vekhost::RowSummary &r1 = s.rows[0], &r2 = s.rows[1], &r3 = s.rows[2], &r11 = s.rows[5];
+    EXPECT_TRUE(r1.known && r1.enabled && !r1.merged);
+    EXPECT_EQ(r1.expected, 3u);
+    EXPECT_EQ(r1.made, 3u);
+    EXPECT_EQ(r2.expected, 3u);
+    EXPECT_EQ(r2.made, 2u);
+    EXPECT_TRUE(r3.known && !r3.enabled);
+    EXPECT_EQ(r3.expected, 0u);
+    EXPECT_TRUE(r11.merged);
+    EXPECT_EQ(r11.expected, 1u);
+    EXPECT_EQ(r11.made, 1u);
+    EXPECT_FALSE(s.rows[3].known);  // nothing stored for row 4
+    ASSERT_EQ(s.otherLayers.size(), 1u);
+    EXPECT_EQ(s.otherLayers[0], (std::pair<int32_t, size_t>{55, 1}));
+    nlohmann::json j = vekhost::RunSummaryJson(s);
+    EXPECT_EQ(j["rows"][1]["failed"], 1);
+    EXPECT_EQ(j["rows"][0]["failed"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Reports of a run and of the drawing.
+#include "vekhost/Report.h"
+
+#include <map>
+
+#include "settings/Tables.h"
+#include "veklib/Build.h"
+
+namespace vekhost {
+
+namespace {
+
+using nlohmann::json;
+
+json PointJson(Point2 p) { return json::array({p.x, p.y}); }
+
+const char* KindName(int32_t kind) {
+    switch (kind) {
+        case kKindLine:
+            return "line";
+        case kKindCircle:
+            return "circle";
+        case kKindArc:
+            return "arc";
+        case kKindCorner:
+            return "corner";
+        case kKindChamfer:
+            return "chamfer";
+        case kKindPoint:
+            return "point";
+        default:
+            return "other";
+    }
+}
+
+json RecordJson(const ElementRecord& r) {
+    json j{{"kind", KindName(r.kind)}};
+    switch (r.kind) {
+        case kKindLine:
+        case kKindChamfer:
+            j["start"] = PointJson(LineStart(r));
+            j["end"] = PointJson(LineEnd(r));
+            break;
+        case kKindCircle:
+            j["centre"] = PointJson(CircleCentre(r));
+            j["radius"] = CircleRadius(r);
+            break;
+        case kKindArc:
+        case kKindCorner:
+            j["centre"] = PointJson(ArcCentre(r));
+            j["radius"] = ArcRadius(r);
+            j["start"] = PointJson(ArcStart(r));
+            j["end"] = PointJson(ArcEnd(r));
+            j["clockwise"] = ArcIsClockwise(r);
+            break;
+        case kKindPoint:
+            j["at"] = PointJson(PointPosition(r));
+            break;
+        default:
+            break;
+    }
+    return j;
+}
+
+}  // namespace
+
+json FigureJson(int32_t seg) {
+    json f;
+    f["layer"] = VekSgmGetLayer(seg);
+    f["layerName"] = std::string(VekLyrGetName(VekSgmGetLayer(seg)));
+    f["closed"] = VekFigIsClosed(seg) != 0;
+    int32_t part = VekSgmGetParts(seg);
+    if (part != -1) {
+        std::string number = VekPtsGetNumber(part);
+        f["part"] = json{{"number", number}, {"name", std::string(VekPtsGetPartsName(number.c_str()))}};
+    }
+    json elements = json::array();
+    for (int32_t id : vekbuild::ElementIds(seg)) {
+        ElementRecord r{};
+        FigureRef ref{0, id};
+        VekFigGetFigure(&ref, &r);
+        LineAttr attr{};
+        VekHstGetLineAttr(id, &attr);
+        json e = RecordJson(r);
+        e["colour"] = attr.colour;
+        e["lineType"] = attr.lineType;
+        elements.push_back(e);
+    }
+    f["elements"] = elements;
+    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
+    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
+    json outline = json::array();
+    for (const ElementRecord& r : recs) outline.push_back(RecordJson(r));
+    f["outline"] = outline;
+    return f;
+}
+
+json LayersJson() {
+    std::map<int32_t, size_t> figures;
+    for (int32_t seg : vekbuild::AllSegments()) ++figures[VekSgmGetLayer(seg)];
+    int32_t* ids = nullptr;
+    int32_t n = VekLyrGetAllLayer(&ids);
+    json layers = json::array();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t layer = ids[i];
+        layers.push_back(json{{"layer", layer},
+                              {"name", std::string(VekLyrGetName(layer))},
+                              {"colour", VekLyrGetColor(layer)},
+                              {"visible", VekLyrGetVisibility(layer) != 0},
+                              {"figures", figures[layer]}});
+    }
+    VekMemFree(ids);
+    return layers;
+}
+
+json LoadJson(const LoadReport& r) {
+    return json{{"figures", r.figures},
+                {"closedFigures", r.closedFigures},
+                {"elements", r.elements},
+                {"corners", r.corners},
+                {"chamfers", r.chamfers},
+                {"parts", r.parts},
+                {"skipped", r.skipped},
+                {"kept", r.kept},
+                {"unknownLineTypes", std::vector<std::string>(r.unknownLineTypes.begin(), r.unknownLineTypes.end())}};
+}
+
+json WriteJson(const WriteReport& r) {
+    return json{
+        {"figures", r.figures}, {"entities", r.entities}, {"parts", r.parts}, {"kept", r.kept}, {"changed", r.changed}};
+}
+
+json MessagesJson() {
+    json messages = json::array();
+    for (int32_t i = 0; i < VekHstMessageCount(); ++i)
+        messages.push_back(json{{"kind", VekHstMessageKind(i) == kVekMessageBox ? "message box" : "prompt"},
+                                {"text", std::string(VekHstMessageText(i))}});
+    return messages;
+}
+
+namespace {
+
+const int kRows[] = {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23};
+
+bool ReadFlag(const SettingReader& read, const std::string& name, bool* flag) {
+    std::string text;
+    if (!read(name, &text)) return false;
+    *flag = text == "1";
+    return true;
+}
+
+RowSummary ReadRow(const SettingReader& read, int row, size_t picked) {
+    RowSummary s;
+    s.row = row;
+    std::string n = std::to_string(row), layer, colour, lineType;
+    s.known = ReadFlag(read, "mIsCheck" + n, &s.enabled) && read("mLayer" + n, &layer) && read("mColor" + n, &colour) &&
+              read("mLType" + n, &lineType);
+    if (row >= 11) s.known = s.known && ReadFlag(read, "mIsCheckJoin" + n, &s.merged);
+    if (!s.known) return RowSummary{row, false, false, false, 0, 0, 0, 0, 0};
+    s.layer = static_cast<int32_t>(std::atoi(layer.c_str()));
+    ColorTable colours = BuildColorTable();
+    LineTypeTable lineTypes = BuildLineTypeTable();
+    s.colour = colours.entries[FindColor(colours, colour)].number;
+    s.lineType = lineTypes.entries[FindLineType(lineTypes, lineType)].number;
+    if (s.enabled) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
+    return s;
+}
+
+}  // namespace
+
+RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vector<int32_t>& made) {
+    RunSummary summary;
+    summary.picked = picked;
+    if (read)
+        for (int row : kRows) summary.rows.push_back(ReadRow(read, row, picked));
+    std::map<int32_t, size_t> other;
+    for (int32_t seg : made) {
+        int32_t layer = VekSgmGetLayer(seg);
+        LineAttr attr{};
+        VekHstGetLineAttr(VekSgmGetHeadElementId(seg), &attr);
+        RowSummary* best = nullptr;
+        int bestScore = -1;
+        for (RowSummary& r : summary.rows) {
+            if (!r.known || !r.enabled || r.layer != layer) continue;
+            // Rows sharing a layer: the one whose colour and line type match and which is not yet full.
+            int score =
+                (r.colour == attr.colour && r.lineType == attr.lineType ? 2 : 0) + (r.made < r.expected ? 1 : 0);
+            if (score > bestScore) best = &r, bestScore = score;
+        }
+        if (best)
+            ++best->made;
+        else
+            ++other[layer];
+    }
+    for (auto& kv : other) summary.otherLayers.push_back(kv);
+    return summary;
+}
+
+json RunSummaryJson(const RunSummary& s) {
+    json rows = json::array();
+    for (const RowSummary& r : s.rows) {
+        json j{{"row", r.row}, {"known", r.known}};
+        if (r.known) {
+            j.update(json{{"enabled", r.enabled},
+                          {"merged", r.merged},
+                          {"layer", r.layer},
+                          {"colour", r.colour},
+                          {"lineType", r.lineType},
+                          {"expected", r.expected},
+                          {"made", r.made},
+                          {"failed", r.expected > r.made ? r.expected - r.made : 0}});
+        }
+        rows.push_back(j);
+    }
+    json other = json::array();
+    for (const auto& kv : s.otherLayers) other.push_back(json{{"layer", kv.first}, {"made", kv.second}});
+    return json{{"picked", s.picked}, {"rows", rows}, {"otherLayers", other}};
+}
+
+void PrintRunSummary(const RunSummary& s, std::FILE* out) {
+    std::fprintf(out, "picked %zu closed figure%s\n", s.picked, s.picked == 1 ? "" : "s");
+    std::string unknown;
+    for (const RowSummary& r : s.rows)
+        if (!r.known) unknown += " " + std::to_string(r.row);
+    if (!unknown.empty()) std::fprintf(out, "  rows whose settings are not stored:%s\n", unknown.c_str());
+    for (const RowSummary& r : s.rows) {
+        if (!r.known || (!r.enabled && r.made == 0)) continue;
+        std::fprintf(out, "  row %2d%s on layer %d: made %zu of %zu", r.row, r.merged ? " (merged)" : "", r.layer,
+                     r.made, r.expected);
+        if (r.expected > r.made) std::fprintf(out, ", %zu failed", r.expected - r.made);
+        std::fprintf(out, "\n");
+    }
+    for (const auto& kv : s.otherLayers)
+        std::fprintf(out, "  layer %d: %zu new figure%s\n", kv.first, kv.second, kv.second == 1 ? "" : "s");
+}
+
+void PrintMessages(std::FILE* out) {
+    for (int32_t i = 0; i < VekHstMessageCount(); ++i)
+        std::fprintf(out, "%s %s\n", VekHstMessageKind(i) == kVekMessageBox ? "[message box]" : "[prompt]",
+                     VekHstMessageText(i));
+}
+
+}  // namespace vekhost
