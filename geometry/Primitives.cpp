@@ -288,11 +288,15 @@ bool NormalizePass(FigureRef figure) {
 namespace {
 
 // Blocks given back, for the next buffers. The plug-in runs on the host's thread only (like the settings
-// it reads), so one plain table serves; it keeps a few blocks and frees the rest.
+// it reads), so one plain table serves; it keeps a few blocks and frees the rest. The blocks kept go
+// with the module: a host that unloads the plug-in gets their memory back (no buffer outlives a call).
 struct SpareLists {
     static constexpr int kKept = 8;
     FigureList* blocks[kKept] = {};
     int count = 0;
+    ~SpareLists() {
+        while (count > 0) delete blocks[--count];
+    }
 };
 SpareLists& Spares() {
     static SpareLists spares;
