@@ -457,12 +457,15 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
         const ElementRecord* list = side == 0 ? a : b;
         const size_t n = side == 0 ? na : nb;
         for (size_t i = 0; i < n; ++i) {
-            Item it;
-            if (!ReadShape(list[i], &it.s)) continue;
+            items.emplace_back();  // built in place: items are many and large
+            Item& it = items.back();
+            if (!ReadShape(list[i], &it.s)) {
+                items.pop_back();
+                continue;
+            }
             it.box = ShapeBox(it.s);
             it.index = i;
             it.ofA = side == 0;
-            items.push_back(it);
         }
     }
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
