@@ -1,6 +1,7 @@
 // The drawing store: ids, segments and their chains, layers, the resolved outline, the message log.
 #include "veklib/Store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(_WIN32)
@@ -106,6 +107,8 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
     e.rec.reserved = 0;
     e.attr = attr;
     if (index > seg.elements.size()) index = seg.elements.size();
+    // Figures are built an element at a time: room for a few at once, rather than a move per element.
+    if (seg.elements.size() == seg.elements.capacity()) seg.elements.reserve(std::max<size_t>(8, 2 * seg.elements.size()));
     seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
     PlaceElement(e.id, seg.id, index);
     return e.id;
