@@ -69,20 +69,31 @@ double SubtendedAngle(const ElementRecord& r, Point2 p) {
 }  // namespace
 
 int LocatePoint(const ElementRecord* list, int count, Point2 p, double tolerance) {
-    // A closed chain of lines and arcs is its own loops and is read in place; other lists are closed
-    // into a buffer (the host runs on one thread, like its drawing: one buffer serves every call).
-    static std::vector<ElementRecord> closed;
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    // First the list in place. A point on one of its lines, arcs or circles lies on the outline,
+    // whatever the rest of the list (they are all among its loops); and a closed chain of lines and
+    // arcs (LoopsAreTheList) is its own loops, read in place for the angles too.
+    bool chain = true;
+    for (size_t i = 0; i < n; ++i) {
+        const ElementRecord& r = list[i];
+        const bool counted = r.kind == kKindLine || r.kind == kKindArc || r.kind == kKindCircle;
+        if (counted && OnElement(r, p, tolerance)) return kPlaceOnOutline;
+        chain = chain && ChainsOn(list, n, i);
+    }
+    if (n == 0) return kPlaceOutside;
     const ElementRecord* loops = list;
     size_t size = n;
-    if (!LoopsAreTheList(list, n)) {
+    if (!chain) {
+        // Other lists are closed into a buffer (the host runs on one thread, like its drawing: one
+        // buffer serves every call), and the lines across their gaps tested as well.
+        static std::vector<ElementRecord> closed;
         ClosedLoops(list, n, &closed);
         loops = closed.data();
         size = closed.size();
+        if (size == 0) return kPlaceOutside;
+        for (size_t i = 0; i < size; ++i)
+            if (OnElement(loops[i], p, tolerance)) return kPlaceOnOutline;
     }
-    if (size == 0) return kPlaceOutside;
-    for (size_t i = 0; i < size; ++i)
-        if (OnElement(loops[i], p, tolerance)) return kPlaceOnOutline;
     double total = 0.0;
     for (size_t i = 0; i < size; ++i) total += SubtendedAngle(loops[i], p);
     long long turns = std::llround(total / kTwoPi);

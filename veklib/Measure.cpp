@@ -104,13 +104,16 @@ std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count) 
     return out;
 }
 
+bool ChainsOn(const ElementRecord* list, size_t count, size_t i) {
+    const ElementRecord& r = list[i];
+    if (r.kind != kKindLine && r.kind != kKindArc) return false;
+    Point2 end = EndOf(r), next = StartOf(list[(i + 1) % count]);
+    return end.x == next.x && end.y == next.y;
+}
+
 bool LoopsAreTheList(const ElementRecord* list, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const ElementRecord& r = list[i];
-        if (r.kind != kKindLine && r.kind != kKindArc) return false;
-        Point2 end = EndOf(r), next = StartOf(list[(i + 1) % count]);
-        if (end.x != next.x || end.y != next.y) return false;
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!ChainsOn(list, count, i)) return false;
     return true;
 }
 
