@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "dialogs/Pickers.h"
 #include "frame/RootFolder.h"
@@ -229,74 +230,30 @@ TrelmorDlg::TrelmorDlg() : CDialog(kTemplateId, nullptr), mSubKeyName(kRegistryS
 
 TrelmorDlg::~TrelmorDlg() = default;
 
+// The handlers follow from the tables, so a control and its handler can never disagree: every flag's
+// check box (the enable boxes mIsLayer and mIsCheckN regrey their groups, the merge boxes mIsCheckJoinN
+// follow their box, the conversion boxes toggle), and each row's swatches and master-file button.
 const platform::MessageMap<platform::CDialog>* TrelmorDlg::HandlerMap() const {
     using platform::OnClicked;
-    static const platform::MessageEntry<platform::CDialog> entries[] = {
-        OnClicked(12000, &TrelmorDlg::OnEnableBox),
-        // the rows' enable boxes
-        OnClicked(12001, &TrelmorDlg::OnEnableBox),
-        OnClicked(12007, &TrelmorDlg::OnEnableBox),
-        OnClicked(12018, &TrelmorDlg::OnEnableBox),
-        OnClicked(12026, &TrelmorDlg::OnEnableBox),
-        OnClicked(12093, &TrelmorDlg::OnEnableBox),
-        OnClicked(12033, &TrelmorDlg::OnEnableBox),
-        OnClicked(12046, &TrelmorDlg::OnEnableBox),
-        OnClicked(12051, &TrelmorDlg::OnEnableBox),
-        OnClicked(12086, &TrelmorDlg::OnEnableBox),
-        OnClicked(12062, &TrelmorDlg::OnEnableBox),
-        OnClicked(12070, &TrelmorDlg::OnEnableBox),
-        OnClicked(12075, &TrelmorDlg::OnEnableBox),
-        // corner and chamfer conversion boxes of rows 1-5
-        OnClicked(12035, &TrelmorDlg::OnConversionBox),
-        OnClicked(12036, &TrelmorDlg::OnConversionBox),
-        OnClicked(12037, &TrelmorDlg::OnConversionBox),
-        OnClicked(12038, &TrelmorDlg::OnConversionBox),
-        OnClicked(12100, &TrelmorDlg::OnConversionBox),
-        OnClicked(12039, &TrelmorDlg::OnConversionBox),
-        OnClicked(12040, &TrelmorDlg::OnConversionBox),
-        OnClicked(12041, &TrelmorDlg::OnConversionBox),
-        OnClicked(12042, &TrelmorDlg::OnConversionBox),
-        OnClicked(12101, &TrelmorDlg::OnConversionBox),
-        // merge boxes of rows 11-14 and 21-23
-        OnClicked(12059, &TrelmorDlg::OnMergeBox),
-        OnClicked(12060, &TrelmorDlg::OnMergeBox),
-        OnClicked(12061, &TrelmorDlg::OnMergeBox),
-        OnClicked(12092, &TrelmorDlg::OnMergeBox),
-        OnClicked(12066, &TrelmorDlg::OnMergeBox),
-        OnClicked(12074, &TrelmorDlg::OnMergeBox),
-        OnClicked(12082, &TrelmorDlg::OnMergeBox),
-        // colour swatches
-        OnClicked(12011, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12015, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12024, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12031, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12098, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12044, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12049, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12054, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12089, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12068, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12076, &TrelmorDlg::OnColourSwatch),
-        OnClicked(12083, &TrelmorDlg::OnColourSwatch),
-        // line-type swatches
-        OnClicked(12012, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12017, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12025, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12032, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12099, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12045, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12050, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12055, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12090, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12069, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12077, &TrelmorDlg::OnLineTypeSwatch),
-        OnClicked(12084, &TrelmorDlg::OnLineTypeSwatch),
-        // master-file buttons of rows 21-23
-        OnClicked(12067, &TrelmorDlg::OnMasterFile),
-        OnClicked(12078, &TrelmorDlg::OnMasterFile),
-        OnClicked(12085, &TrelmorDlg::OnMasterFile),
-    };
-    static const platform::MessageMap<platform::CDialog> map{entries, sizeof(entries) / sizeof(entries[0]), nullptr};
+    static const std::vector<platform::MessageEntry<platform::CDialog>> entries = [] {
+        std::vector<platform::MessageEntry<platform::CDialog>> e;
+        for (const FieldBinding& b : kBindings) {
+            if (b.kind != FieldKind::kFlag) continue;
+            if (std::strncmp(b.name, "mIsCheckJoin", 12) == 0)
+                e.push_back(OnClicked(b.controlId, &TrelmorDlg::OnMergeBox));
+            else if (std::strcmp(b.name, "mIsLayer") == 0 || std::strncmp(b.name, "mIsCheck", 8) == 0)
+                e.push_back(OnClicked(b.controlId, &TrelmorDlg::OnEnableBox));
+            else
+                e.push_back(OnClicked(b.controlId, &TrelmorDlg::OnConversionBox));
+        }
+        for (const DialogRow& r : kRows) {
+            e.push_back(OnClicked(r.colourSwatch, &TrelmorDlg::OnColourSwatch));
+            e.push_back(OnClicked(r.lineTypeSwatch, &TrelmorDlg::OnLineTypeSwatch));
+            if (r.masterButton) e.push_back(OnClicked(r.masterButton, &TrelmorDlg::OnMasterFile));
+        }
+        return e;
+    }();
+    static const platform::MessageMap<platform::CDialog> map{entries.data(), entries.size(), nullptr};
     return &map;
 }
 

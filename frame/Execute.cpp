@@ -109,7 +109,8 @@ void CollectMergeInput(FigureRef figure, RefList* inputs) {
 }
 
 // A segment of a named part is worked on as a copy of its own, listed for deletion at the end of the
-// command. Answers false when this event already made its full share of copies.
+// command: kTableFull when this event already made its full share of copies, kSkip when the host cannot
+// copy it.
 enum class PartCheck { kUseAsIs, kUseCopy, kTableFull, kSkip };
 
 PartCheck CheckPart(FigureRef* ref, int32_t* copiesThisEvent) {

@@ -84,14 +84,11 @@ static void SwitchOffAllDetection() {
 }
 
 int32_t SetupCommand(void) {
-    if (gSettings.mIsLayer) {
-        gLayersAdjusted = true;
+    gLayersAdjusted = gSettings.mIsLayer != 0;
+    if (gLayersAdjusted) {
         SaveLayerStates(&gLayerStates);
         SwitchOffAllDetection();
-        gLayersAdjusted = true;
         DetectTargetLayers();
-    } else {
-        gLayersAdjusted = false;
     }
     VekIddClearSysIdData();
     VekEvtSetEventMask(32);

@@ -22,6 +22,8 @@ namespace headless {
 // Style bits of the templates, with their Win32 values.
 constexpr uint32_t kWsDisabled = 0x08000000;
 constexpr uint32_t kWsBorder = 0x00800000;
+constexpr uint32_t kWsGroup = 0x00020000;
+constexpr uint32_t kWsTabStop = 0x00010000;
 constexpr uint32_t kWsExStaticEdge = 0x00020000;
 constexpr uint32_t kWsExClientEdge = 0x00000200;
 constexpr uint32_t kSsTypeMask = 0x1f;

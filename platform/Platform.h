@@ -21,7 +21,8 @@ bool PathExists(const std::string& path);
 
 // Opens a text file in the user's editor without waiting for it. Windows: the shell's "open" of
 // notepad.exe with the path as its only parameter. Elsewhere: $VISUAL, else $EDITOR, else xdg-open,
-// started directly with the path as one argument, never through a shell. Answers whether it started.
+// started directly with the path as one argument, never through a shell; editors started before that
+// have ended are waited for then. Answers whether it started.
 bool OpenInEditor(const std::string& path);
 
 }  // namespace platform

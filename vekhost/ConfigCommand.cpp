@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "settings/Settings.h"
 #include "settings/Tables.h"
+#include "vekhost/SettingsStore.h"
 
 namespace vekhost {
 namespace {
@@ -14,9 +15,6 @@ constexpr const char* kUsage =
     "  get NAME        the stored text of one setting\n"
     "  set NAME VALUE  store a text for one setting\n"
     "  reset           store every setting's default\n";
-
-// The longest text that reads back: the plug-in reads 255 bytes, the terminating zero included.
-constexpr size_t kLongestText = 254;
 
 // A text in double quotes, with quotes, backslashes and bytes that are not printable ASCII escaped, so
 // that a value of another type (a number's raw bytes) shows as what it is.
@@ -50,7 +48,7 @@ std::string LoadsAs(const SettingValue& value, const std::string& text) {
 
 void PrintSetting(const SettingValue& value, std::FILE* out) {
     std::string text;
-    if (ReadRegValue(kRegistrySubKey, value.name, &text))
+    if (ReadSetting(value.name, &text))
         std::fprintf(out, "%-17s %s%s\n", value.name, Shown(text).c_str(), LoadsAs(value, text).c_str());
     else
         std::fprintf(out, "%-17s (missing; default %s)\n", value.name, Shown(value.defaultText).c_str());
@@ -76,7 +74,7 @@ int Get(const std::string& name, std::FILE* out, std::FILE* err) {
     const SettingValue* value = Known(name, err);
     if (!value) return 1;
     std::string text;
-    if (!ReadRegValue(kRegistrySubKey, value->name, &text)) {
+    if (!ReadSetting(value->name, &text)) {
         std::fprintf(err, "vekhost: %s is not stored (its default is %s)\n", value->name,
                      Shown(value->defaultText).c_str());
         return 1;
@@ -88,14 +86,9 @@ int Get(const std::string& name, std::FILE* out, std::FILE* err) {
 int Set(const std::string& name, const std::string& text, std::FILE* out, std::FILE* err) {
     const SettingValue* value = Known(name, err);
     if (!value) return 1;
-    // A longer text would be stored, then read as missing and replaced by the default at the next load.
-    if (text.size() > kLongestText) {
-        std::fprintf(err, "vekhost: %s: a text of %zu characters is longer than the %zu the plug-in reads\n",
-                     value->name, text.size(), kLongestText);
-        return 1;
-    }
-    if (!WriteRegValue(kRegistrySubKey, value->name, text)) {
-        std::fprintf(err, "vekhost: %s could not be written\n", value->name);
+    std::string error;
+    if (!WriteSetting(*value, text, &error)) {
+        std::fprintf(err, "vekhost: %s\n", error.c_str());
         return 1;
     }
     PrintSetting(*value, out);
@@ -105,8 +98,9 @@ int Set(const std::string& name, const std::string& text, std::FILE* out, std::F
 int Reset(std::FILE* out, std::FILE* err) {
     int failed = 0;
     for (const SettingValue& value : kSettingValues) {
-        if (WriteRegValue(kRegistrySubKey, value.name, value.defaultText)) continue;
-        std::fprintf(err, "vekhost: %s could not be written\n", value.name);
+        std::string error;
+        if (WriteSetting(value, value.defaultText, &error)) continue;
+        std::fprintf(err, "vekhost: %s\n", error.c_str());
         ++failed;
     }
     if (failed) return 1;

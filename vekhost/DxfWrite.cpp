@@ -8,6 +8,7 @@
 
 #include "vekhost/FileOut.h"
 #include "vekhost/HostStyles.h"
+#include "vekhost/Outline.h"
 #include "veklib/Build.h"
 #include "veklib/Geom.h"
 
@@ -386,10 +387,8 @@ void WritePolyline(Writer& w, uint64_t owner, int32_t layer, const std::vector<O
 // The segment's resolved outline, each piece with its element's kind, attributes and, for corners and
 // chamfers, the vertex their neighbours reach as stored.
 std::vector<OutlinePiece> OutlineOf(int32_t seg) {
-    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
-    std::vector<int32_t> ids(recs.size());
-    if (n > 0) VekHstGetOutline(seg, recs.data(), ids.data(), n);
+    std::vector<int32_t> ids;
+    std::vector<ElementRecord> recs = OutlineRecords(seg, &ids);
     std::vector<int32_t> chain = vekbuild::ElementIds(seg);
     std::vector<OutlinePiece> pieces;
     for (size_t i = 0; i < recs.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "vekhost/Picture.h"
 #include "vekhost/Progress.h"
 #include "vekhost/Report.h"
+#include "settings/Settings.h"
 #include "vekhost/SettingsStore.h"
 #include "veklib/Build.h"
 
@@ -58,17 +59,24 @@ bool WriteDrawing(const std::string& path, const DrawingExtras& extras, WriteRep
     return true;
 }
 
-// The settings named on the command line: each must be a setting the plug-in has.
-bool CheckSettings(const std::vector<std::pair<std::string, std::string>>& settings,
-                   std::vector<std::pair<std::string, std::string>>* canonical, std::FILE* err) {
-    if (settings.empty()) return true;
+using NamedSettings = std::vector<std::pair<const SettingValue*, std::string>>;
+
+// The settings named on the command line: each must be a setting the plug-in has, with a text it reads
+// back.
+bool CheckSettings(const std::vector<std::pair<std::string, std::string>>& settings, NamedSettings* checked,
+                   std::FILE* err) {
     for (const auto& s : settings) {
-        std::string name;
-        if (!CanonicalSettingName(s.first, &name)) {
+        const SettingValue* value = FindSettingValue(s.first);
+        if (!value) {
             std::fprintf(err, "vekhost: --set %s: there is no such setting\n", s.first.c_str());
             return false;
         }
-        canonical->push_back({name, s.second});
+        std::string error;
+        if (!SettingTextFits(*value, s.second, &error)) {
+            std::fprintf(err, "vekhost: --set %s\n", error.c_str());
+            return false;
+        }
+        checked->push_back({value, s.second});
     }
     return true;
 }
@@ -83,10 +91,6 @@ bool LoadModule(const std::string& plugin, LoadedModule* module, std::FILE* err)
     std::fprintf(err, "vekhost: %s: Startup refused (%d)\n", plugin.c_str(), module->startupResult);
     UnloadPlugin(module);
     return false;
-}
-
-SettingReader StoredSettings() {
-    return [](const std::string& name, std::string* text) { return ReadSetting(name, text); };
 }
 
 json RunReportJson(const RunOptions& o, const CommandRun& run, const RunSummary& summary, const LoadReport& load,
@@ -133,7 +137,7 @@ bool SplitSetting(const std::string& text, std::pair<std::string, std::string>* 
 }
 
 int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
-    std::vector<std::pair<std::string, std::string>> settings;
+    NamedSettings settings;
     if (!CheckSettings(o.settings, &settings, err)) return kExitFailed;
     Progress progress = o.progress ? TerminalProgress() : Progress{};
     DrawingExtras extras;
@@ -145,8 +149,9 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     // The settings are written as the dialog would, before the command's start reads them, and only once
     // the drawing and the module are known to be good: a run that cannot start changes nothing.
     for (const auto& s : settings) {
-        if (WriteSetting(s.first, s.second)) continue;
-        std::fprintf(err, "vekhost: --set %s: the setting cannot be written\n", s.first.c_str());
+        std::string error;
+        if (WriteSetting(*s.first, s.second, &error)) continue;
+        std::fprintf(err, "vekhost: --set %s\n", error.c_str());
         UnloadPlugin(&module);
         return kExitFailed;
     }
@@ -163,7 +168,7 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
         UnloadPlugin(&module);
         return kExitNoPlugin;
     }
-    RunSummary summary = SummariseRun(StoredSettings(), run.picked.size(), run.made);
+    RunSummary summary = SummariseRun(ReadSetting, run.picked.size(), run.made);
     PrintRunSummary(summary, out);
     std::fprintf(out, "%zu new figures in %.2f s\n", run.made.size(), seconds);
     PrintMessages(out);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/Platform.h"
+#include "vekhost/Outline.h"
 #include "veklib/Build.h"
 #include "veklib/Geom.h"
 
@@ -77,10 +78,8 @@ void UnloadPlugin(LoadedModule* module) {
 }
 
 bool FigureExtents(int32_t segment, double* x0, double* y0, double* x1, double* y1) {
-    int32_t n = VekHstGetOutline(segment, nullptr, nullptr, 0);
-    if (n <= 0) return false;
-    std::vector<ElementRecord> recs(static_cast<size_t>(n));
-    VekHstGetOutline(segment, recs.data(), nullptr, n);
+    std::vector<ElementRecord> recs = OutlineRecords(segment);
+    if (recs.empty()) return false;
     *x0 = *y0 = 1e300;
     *x1 = *y1 = -1e300;
     auto add = [&](Point2 p) {

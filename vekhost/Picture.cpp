@@ -10,6 +10,7 @@
 #include "vekhost/FileOut.h"
 #include "vekhost/HostStyles.h"
 #include "vekhost/Module.h"
+#include "vekhost/Outline.h"
 #include "veklib/Build.h"
 #include "veklib/Geom.h"
 
@@ -95,10 +96,8 @@ std::vector<Figure> ReadDrawing(Bounds* bounds) {
     std::vector<Figure> figures;
     for (int32_t seg : vekbuild::AllSegments()) {
         Figure f{seg, VekSgmGetLayer(seg), {}};
-        int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-        std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
-        std::vector<int32_t> ids(recs.size());
-        if (n > 0) VekHstGetOutline(seg, recs.data(), ids.data(), n);
+        std::vector<int32_t> ids;
+        std::vector<ElementRecord> recs = OutlineRecords(seg, &ids);
         for (size_t i = 0; i < recs.size(); ++i) {
             LineAttr attr{};
             VekHstGetLineAttr(ids[i], &attr);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "settings/Tables.h"
+#include "vekhost/Outline.h"
 #include "veklib/Build.h"
 
 namespace vekhost {
@@ -87,11 +88,8 @@ json FigureJson(int32_t seg) {
         elements.push_back(e);
     }
     f["elements"] = elements;
-    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
     json outline = json::array();
-    for (const ElementRecord& r : recs) outline.push_back(RecordJson(r));
+    for (const ElementRecord& r : OutlineRecords(seg)) outline.push_back(RecordJson(r));
     f["outline"] = outline;
     return f;
 }

@@ -5,17 +5,20 @@
 
 namespace vekhost {
 
-bool CanonicalSettingName(const std::string& name, std::string* canonical) {
-    const SettingValue* value = FindSettingValue(name);
-    if (!value) return false;
-    *canonical = value->name;
-    return true;
-}
-
 bool ReadSetting(const std::string& name, std::string* text) { return ReadRegValue(kRegistrySubKey, name, text); }
 
-bool WriteSetting(const std::string& name, const std::string& text) {
-    return WriteRegValue(kRegistrySubKey, name, text);
+bool SettingTextFits(const SettingValue& value, const std::string& text, std::string* error) {
+    if (text.size() <= kLongestSettingText) return true;
+    *error = std::string(value.name) + ": a text of " + std::to_string(text.size()) +
+             " characters is longer than the " + std::to_string(kLongestSettingText) + " the plug-in reads";
+    return false;
+}
+
+bool WriteSetting(const SettingValue& value, const std::string& text, std::string* error) {
+    if (!SettingTextFits(value, text, error)) return false;
+    if (WriteRegValue(kRegistrySubKey, value.name, text)) return true;
+    *error = std::string(value.name) + " could not be written";
+    return false;
 }
 
 }  // namespace vekhost

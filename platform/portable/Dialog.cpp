@@ -17,8 +17,6 @@ namespace {
 int gLiveGdiObjects = 0;
 std::deque<headless::UserSession> gSessions;
 
-constexpr uint32_t kWsTabStop = 0x00010000;
-
 // MulDiv as the dialog manager uses it: the product divided, rounded half away from zero.
 int ScaleRounded(int value, int numerator, int denominator) {
     long long p = static_cast<long long>(value) * numerator;
@@ -44,7 +42,7 @@ bool TakesFocus(const headless::Control& c) {
 // The first enabled tab stop, where the dialog manager puts the focus when the dialog asks it to.
 int FirstTabStop(const DialogWindow& w) {
     for (const headless::Control& c : w.controls)
-        if ((c.source->style & kWsTabStop) && c.enabled && TakesFocus(c)) return c.source->id;
+        if ((c.source->style & headless::kWsTabStop) && c.enabled && TakesFocus(c)) return c.source->id;
     return 0;
 }
 

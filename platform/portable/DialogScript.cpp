@@ -24,8 +24,8 @@ constexpr Symbol kSymbols[] = {
     {"WS_CAPTION", 0x00C00000},
     {"WS_BORDER", kWsBorder},
     {"WS_SYSMENU", 0x00080000},
-    {"WS_GROUP", 0x00020000},
-    {"WS_TABSTOP", 0x00010000},
+    {"WS_GROUP", kWsGroup},
+    {"WS_TABSTOP", kWsTabStop},
     {"DS_SETFONT", 0x40},
     {"DS_MODALFRAME", 0x80},
     {"ES_LEFT", 0},
@@ -45,8 +45,6 @@ constexpr Symbol kSymbols[] = {
 };
 
 constexpr uint32_t kWsChildVisible = 0x40000000 | 0x10000000;
-constexpr uint32_t kWsGroup = 0x00020000;
-constexpr uint32_t kWsTabStop = 0x00010000;
 
 enum class TokenKind { kNumber, kString, kWord, kComma, kBar, kEnd };
 

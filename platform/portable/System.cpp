@@ -13,6 +13,21 @@ extern char** environ;
 
 namespace platform {
 
+namespace {
+
+// Editors started and not yet waited for. Each start waits, without blocking, for those that have ended,
+// so an editor the user closed does not stay behind as a zombie process for the rest of the host's life.
+std::vector<pid_t> gEditors;
+
+void ReapEndedEditors() {
+    std::vector<pid_t> running;
+    for (pid_t pid : gEditors)
+        if (waitpid(pid, nullptr, WNOHANG) == 0) running.push_back(pid);  // -1: already reaped elsewhere
+    gEditors.swap(running);
+}
+
+}  // namespace
+
 std::string ExecutablePath() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -26,6 +41,7 @@ bool PathExists(const std::string& path) {
 }
 
 bool OpenInEditor(const std::string& path) {
+    ReapEndedEditors();
     const char* editor = std::getenv("VISUAL");
     if (!editor || !*editor) editor = std::getenv("EDITOR");
     if (!editor || !*editor) editor = "xdg-open";
@@ -35,6 +51,7 @@ bool OpenInEditor(const std::string& path) {
     char* argv[] = {&program[0], &argument[0], nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    gEditors.push_back(pid);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -401,6 +402,41 @@ TEST_F(MainDialog, MasterFileButtonsOpenTheRowsFilesWhetherOrNotTheRowIsEnabled)
     const std::string root = TRELMOR_BUILD_DIR;  // the folder above the test program's bin/
     EXPECT_EQ(opened, (std::set<std::string>{root + "/vek_ap/TrelmorHolePI1.txt", root + "/vek_ap/TrelmorHolePI2.txt",
                                              root + "/vek_ap/TrelmorHolePI3.txt"}));
+}
+
+// This process's children that have ended and not been waited for.
+int ZombieChildren() {
+    int zombies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t close = stat.rfind(')');  // the command name before it may hold anything
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) != 2) continue;
+        if (parent == static_cast<long>(getpid()) && state == 'Z') ++zombies;
+    }
+    return zombies;
+}
+
+TEST_F(MainDialog, EditorsThatHaveEndedDoNotStayBehind) {
+    ASSERT_EQ(setenv("VISUAL", "true", 1), 0);  // an editor that ends at once
+    TrelmorDlg dialog;
+    headless::QueueUserSession([&](CDialog& d) {
+        for (int click = 0; click < 4; ++click) {
+            headless::Click(d, 12067);
+            // Wait until the editor just started has ended (it is then a zombie until it is waited for).
+            for (int i = 0; i < 500 && ZombieChildren() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        headless::Click(d, platform::kIdCancel);
+    });
+    dialog.DoModal();
+    unsetenv("VISUAL");
+    EXPECT_EQ(ZombieChildren(), 1);  // only the last editor, waited for at the next start
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "geometry/Records.h"
 #include "vekhost/DrawingLoad.h"
+#include "vekhost/Outline.h"
 #include "veklib/Build.h"
 
 namespace dxftest {
@@ -114,11 +115,8 @@ inline std::vector<Figure> Figures() {
 // The area inside a closed figure's resolved outline, from its vertices (shoelace) and the circular
 // segment each arc adds or takes away; positive whatever the sense.
 inline double OutlineArea(int32_t seg) {
-    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-    std::vector<ElementRecord> recs(static_cast<size_t>(n > 0 ? n : 0));
-    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
     double twice = 0;
-    for (const ElementRecord& r : recs) {
+    for (const ElementRecord& r : vekhost::OutlineRecords(seg)) {
         if (r.kind == kKindCircle) return 3.14159265358979323846 * CircleRadius(r) * CircleRadius(r);
         Point2 a = r.kind == kKindLine ? LineStart(r) : ArcStart(r);
         Point2 b = r.kind == kKindLine ? LineEnd(r) : ArcEnd(r);

@@ -11,6 +11,7 @@
 #include "tests/vekhost/Process.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/Module.h"
+#include "vekhost/Outline.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"run", bad, "--plugin", proctest::BesideTests(kModule), "-o", f.dxf, "--json", f.json}, 1, "nan.dxf:20: "},
         {{"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "-o", f.dxf}, 3, "no-such-module"},
         {{"run", Example(), "--set", "NoSuchSetting=1", "-o", f.dxf}, 1, "--set"},
+        // A text the plug-in would read as missing (and replace by its default) is refused, not stored.
+        {{"run", Example(), "--set", "mLayer1=" + std::string(255, '1'), "-o", f.dxf}, 1, "longer than the 254"},
         {{"run", Example(), "--window", "1,2,3"}, 2, "window"},
         {{"run", Example(), "--layers", "-4"}, 2, "not a layer number"},
         {{"run"}, 2, "DRAWING"},
@@ -222,11 +225,8 @@ const RowDefault kRowDefaults[] = {{1, 100, 1, 3},  {2, 101, 1, 3},  {3, 5, 0, 0
 // A figure's outline as a sorted list of its pieces, each without its direction (a copy may run the
 // other way round and start elsewhere): kind, centre and radius of arcs, the two ends in order.
 std::vector<std::vector<double>> UndirectedOutline(int32_t seg) {
-    int32_t n = VekHstGetOutline(seg, nullptr, nullptr, 0);
-    std::vector<ElementRecord> recs(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0) VekHstGetOutline(seg, recs.data(), nullptr, n);
     std::vector<std::vector<double>> pieces;
-    for (const ElementRecord& r : recs) {
+    for (const ElementRecord& r : vekhost::OutlineRecords(seg)) {
         std::vector<double> p{static_cast<double>(r.kind)};
         if (r.kind == kKindCircle) {
             p.insert(p.end(), {CircleCentre(r).x, CircleCentre(r).y, CircleRadius(r)});
