@@ -90,6 +90,12 @@ void FigureBounds(FigureRef figure, Bounds* bounds, bool linesAgain) {
     if (!linesAgain) WidenByChainLines(figure, bounds);
 }
 
+void ListBounds(FigureRef figure, const FigureListBuffer& list, Bounds* bounds) {
+    if (VekSgmGetType(figure.id) != 0) return;
+    if (VekSgmHasAttribute(figure.id, kAttributeNoExtent)) return;
+    for (int32_t i = 0; i < list.count; ++i) WidenByRecord(bounds, list.records()[i]);
+}
+
 double EnclosingRadius(FigureRef figure) {
     Bounds b = kEmptyBounds;
     FigureBounds(figure, &b, false);

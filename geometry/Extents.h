@@ -20,6 +20,10 @@ inline Point2 BoundsCentre(const Bounds& b) { return Point2{(b.xMin + b.xMax) / 
 // the first 1000 list records are seen. With linesAgain false the segment's lines are widened by once
 // more, read element by element along the whole chain.
 void FigureBounds(FigureRef figure, Bounds* bounds, bool linesAgain);
+// FigureBounds with linesAgain true, from the figure's list read already (ReadFigureList, and the figure
+// unchanged since): the same bounds without reading the list again.
+struct FigureListBuffer;
+void ListBounds(FigureRef figure, const FigureListBuffer& list, Bounds* bounds);
 
 // The largest distance from the centre of the figure's own bounds (FigureBounds, linesAgain false) to
 // the figure.

@@ -23,6 +23,12 @@ const char kCannotWeld[] = "겹합을 시킬 수 없습니다.";
 
 using IdList = std::vector<int32_t>;
 
+// A piece's head and tail elements' list records, as GetOwnRecord answers them (false where it fails).
+struct PieceEnds {
+    bool hasHead = false, hasTail = false;
+    ElementRecord head{}, tail{};
+};
+
 bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 
 void DeleteSegments(const IdList& ids) {
@@ -45,6 +51,17 @@ struct MergeWork {
     // figure list here) while the record routines the merge calls read lists of their own.
     FigureListBuffer listA, listB;
     IdList piecesA, piecesB, outer, inner, chain;
+    // What each piece's list says of its ends, read once per piece: from the sorting of the pieces to the
+    // end of the walk nothing changes a piece but its reversal, which drops what was read of it. A merge
+    // makes a handful of pieces: a short list searched in order serves.
+    std::vector<std::pair<int32_t, PieceEnds>> ends;
+    void ForgetEnds(int32_t piece) {
+        for (size_t i = 0; i < ends.size(); ++i)
+            if (ends[i].first == piece) {
+                ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
 
     FigureRef Ref(int32_t id) const { return FigureRef{tag, id}; }
     void DeleteHelpers() {
@@ -67,6 +84,8 @@ struct MergeWork {
     }
 };
 
+int32_t CountCrossingsWith(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]);
+
 // ---- Reading pieces --------------------------------------------------------------------------------
 
 bool HeadRecord(int32_t segment, int32_t tag, ElementRecord* rec) {
@@ -88,9 +107,59 @@ bool ElementMidpoint(const ElementRecord& rec, Point2* mid) {
     return false;
 }
 
-bool PieceMidpoint(int32_t piece, int32_t tag, Point2* mid) {
-    ElementRecord rec{};
-    return HeadRecord(piece, tag, &rec) && ElementMidpoint(rec, mid);
+// The first point of a head record and the last of a tail record (SegmentHeadPoint, SegmentTailPoint).
+Point2 FirstPoint(const ElementRecord& rec) {
+    if (rec.kind == kKindLine) return LineStart(rec);
+    if (rec.kind == kKindArc) return ArcStart(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}
+Point2 LastPoint(const ElementRecord& rec) {
+    if (rec.kind == kKindLine) return LineEnd(rec);
+    if (rec.kind == kKindArc) return ArcEnd(rec);
+    if (rec.kind == kKindCircle) return CircleCentre(rec);
+    return Point2{0.0, 0.0};
+}
+
+// The head and tail records of a piece from one read of its list: each element's record is taken from
+// the list of its own segment, as GetOwnRecord takes it, so where an element belonged to another
+// segment it is read as GetOwnRecord reads it.
+PieceEnds ReadPieceEnds(int32_t piece, int32_t tag) {
+    PieceEnds ends;
+    FigureListBuffer list;
+    int read = 0;  // 0 not yet, 1 read, -1 refused
+    auto own = [&](int32_t element, ElementRecord* rec) {
+        if (element == -1) return false;
+        FigureRef ref{tag, element};
+        if (VekElmGetSegment(element) != piece) return GetOwnRecord(ref, rec);
+        if (read == 0) read = ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) && list.count > 0 ? 1 : -1;
+        return read == 1 && GetListRecords(list, ref, nullptr, rec, nullptr);
+    };
+    ends.hasHead = own(VekSgmGetHeadElementId(piece), &ends.head);
+    ends.hasTail = own(VekSgmGetTailElementId(piece), &ends.tail);
+    return ends;
+}
+
+// What was read of the piece, reading it on first asking; the reference lasts until the next asking.
+const PieceEnds& EndsOf(MergeWork* w, int32_t piece) {
+    for (const auto& entry : w->ends)
+        if (entry.first == piece) return entry.second;
+    w->ends.emplace_back(piece, ReadPieceEnds(piece, w->tag));
+    return w->ends.back().second;
+}
+
+Point2 HeadPoint(MergeWork* w, int32_t piece) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasHead ? FirstPoint(e.head) : Point2{0.0, 0.0};
+}
+Point2 TailPoint(MergeWork* w, int32_t piece) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasTail ? LastPoint(e.tail) : Point2{0.0, 0.0};
+}
+
+bool PieceMidpoint(MergeWork* w, int32_t piece, Point2* mid) {
+    const PieceEnds& e = EndsOf(w, piece);
+    return e.hasHead && ElementMidpoint(e.head, mid);
 }
 
 // ---- Phase 1: figures that do not cross ------------------------------------------------------------
@@ -139,10 +208,10 @@ void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], 
 
 // Deletes the pieces whose first element's middle lies inside the other figure, or on its outline when
 // `dropOnOutline`. Pieces without a middle stay.
-void DropCovered(const MergeWork& w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
+void DropCovered(MergeWork* w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
     for (size_t j = pieces->size(); j-- > 0;) {
         Point2 mid{};
-        if (!PieceMidpoint((*pieces)[j], w.tag, &mid)) continue;
+        if (!PieceMidpoint(w, (*pieces)[j], &mid)) continue;
         int32_t where = VekAriIochkPnt(other.records(), other.count, &mid);
         if (where == 0 || (dropOnOutline && where == 2)) {
             VekSgmDeleteSegment((*pieces)[j]);
@@ -168,18 +237,21 @@ bool SameStretch(const ElementRecord& a, const ElementRecord& b) {
     return Near(as, be, t) && Near(ae, bs, t);
 }
 
-bool SingleRecord(int32_t piece, int32_t tag, ElementRecord* rec) {
-    return VekSgmGetElementCount(piece) == 1 && HeadRecord(piece, tag, rec);
+bool SingleRecord(MergeWork* w, int32_t piece, ElementRecord* rec) {
+    if (VekSgmGetElementCount(piece) != 1) return false;
+    const PieceEnds& e = EndsOf(w, piece);
+    if (e.hasHead) *rec = e.head;
+    return e.hasHead;
 }
 
 // Where the outlines run together and both pieces survived, B's copy of the stretch goes.
-void DropDuplicates(const MergeWork& w, const IdList& piecesA, IdList* piecesB) {
+void DropDuplicates(MergeWork* w, const IdList& piecesA, IdList* piecesB) {
     for (size_t i = piecesA.size(); i-- > 0;) {
         ElementRecord a{};
-        if (!SingleRecord(piecesA[i], w.tag, &a)) continue;
+        if (!SingleRecord(w, piecesA[i], &a)) continue;
         for (size_t j = piecesB->size(); j-- > 0;) {
             ElementRecord b{};
-            if (!SingleRecord((*piecesB)[j], w.tag, &b) || !SameStretch(a, b)) continue;
+            if (!SingleRecord(w, (*piecesB)[j], &b) || !SameStretch(a, b)) continue;
             VekSgmDeleteSegment((*piecesB)[j]);
             piecesB->erase(piecesB->begin() + static_cast<std::ptrdiff_t>(j));
         }
@@ -215,8 +287,11 @@ bool SortPieces(MergeWork* w) {
     int32_t best = 0, start = -1;
     IdList candidates = w->piecesA;
     candidates.insert(candidates.end(), w->piecesB.begin(), w->piecesB.end());
+    // The rectangle does not change while the pieces are counted against it: its list is read once.
+    FigureListBuffer rectangle;
+    bool read = ReadFigureList(w->Ref(w->rectangle), kFigureListCapacity, &rectangle);
     for (int32_t piece : candidates) {
-        int32_t c = CountCrossings(w->Ref(piece), w->rectangle, points);
+        int32_t c = read ? CountCrossingsWith(w->Ref(piece), w->rectangle, rectangle, points) : -1;
         (c >= 1 ? w->outer : w->inner).push_back(piece);
         if (c > best) {  // strictly more: the first of equal counts keeps the start
             best = c;
@@ -239,17 +314,18 @@ bool SortPieces(MergeWork* w) {
 // the bounds' centre z; a piece without a middle ranks after every piece with one. Ties go to the first
 // found, searching from the pool's end. A piece met at its tail is reversed even if another is taken.
 bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
-    Point2 end = SegmentTailPoint(w->chain.back(), w->tag);
+    Point2 end = TailPoint(w, w->chain.back());
     int32_t taken = -1;
     double farthest = -2.0;
     for (size_t j = pool->size(); j-- > 0;) {
         int32_t piece = (*pool)[j];
-        if (!Near(SegmentHeadPoint(piece, w->tag), end, tol)) {
-            if (!Near(SegmentTailPoint(piece, w->tag), end, tol)) continue;
+        if (!Near(HeadPoint(w, piece), end, tol)) {
+            if (!Near(TailPoint(w, piece), end, tol)) continue;
             VekFigReverse(piece);
+            w->ForgetEnds(piece);  // read again: reversed, its list is another
         }
         Point2 mid{};
-        double d = PieceMidpoint(piece, w->tag, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
+        double d = PieceMidpoint(w, piece, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
         if (d > farthest) {
             farthest = d;
             taken = piece;
@@ -264,10 +340,10 @@ bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
 // Walks from the start piece until a piece ends where the start began; outer pieces first, inner ones
 // only where no outer piece goes on. False when the walk stops unclosed.
 bool Walk(MergeWork* w, Point2 z) {
-    const Point2 start = SegmentHeadPoint(w->chain.front(), w->tag);
+    const Point2 start = HeadPoint(w, w->chain.front());
     for (;;) {
         if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, kPointTolerance, z)) return false;
-        if (Near(SegmentTailPoint(w->chain.back(), w->tag), start, kPointTolerance)) return true;
+        if (Near(TailPoint(w, w->chain.back()), start, kPointTolerance)) return true;
     }
 }
 
@@ -286,18 +362,22 @@ bool Weld(MergeWork* w) {
 bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points)[kCrossingSlots], int32_t n,
                    MergeWork* w) {
     if (!MakeWorkingCopies(*a, b, layer, w)) return w->Fail(nullptr);  // nothing cut yet: A and B stay
+    // Room for the usual handful of pieces at once, rather than growing one piece at a time.
+    for (IdList* list : {&w->piecesA, &w->piecesB, &w->outer, &w->inner, &w->chain}) list->reserve(8);
+    w->ends.reserve(16);
     w->piecesA.push_back(a->id);
     w->piecesB.push_back(b);
     CutAtCrossings(*w, points, n, &w->piecesA);
     CutAtCrossings(*w, points, n, &w->piecesB);
 
-    DropCovered(*w, w->listB, true, &w->piecesA);
-    DropCovered(*w, w->listA, false, &w->piecesB);
-    DropDuplicates(*w, w->piecesA, &w->piecesB);
+    DropCovered(w, w->listB, true, &w->piecesA);
+    DropCovered(w, w->listA, false, &w->piecesB);
+    DropDuplicates(w, w->piecesA, &w->piecesB);
 
+    // The working copies have not changed since their lists were read.
     Bounds bounds = kEmptyBounds;
-    FigureBounds(w->Ref(w->copyA), &bounds, true);
-    FigureBounds(w->Ref(w->copyB), &bounds, true);
+    ListBounds(w->Ref(w->copyA), w->listA, &bounds);
+    ListBounds(w->Ref(w->copyB), w->listB, &bounds);
     const Point2 z = BoundsCentre(bounds);
     w->rectangle = BuildRectangle(bounds);
     if (w->rectangle == -1 || !SortPieces(w)) return w->Fail(kNoOuterPiece);
@@ -348,20 +428,21 @@ void MoveEnd(ElementRecord* rec, bool start, Point2 p) {
         start ? SetArcStart(rec, p) : SetArcEnd(rec, p);  // centre, radius and direction stay
 }
 
-int32_t CollectCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
+// The crossings of A with B, whose list listB holds.
+int32_t CollectCrossings(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]) {
     FigureRef refB = RefWithId(a, b);
-    // B is read whole (up to 1000 records, not 100): a crossing on an element past the hundredth is as
-    // much a crossing as any other, and a merged contour easily has more than a hundred elements.
-    FigureListBuffer listB;
-    if (!ReadFigureList(refB, kFigureListCapacity, &listB)) return -1;
     CrossPoint* answered = nullptr;
     int32_t k = VekAriItsSgmSgm(1, &a, &refB, &answered);
     if (k < 0 || (k > 0 && !answered)) return -1;
-    // The host's array lasts only until its next call: take the points first.
-    std::vector<Point2> found;
-    for (int32_t i = 0; i < k; ++i) found.push_back(Point2{answered[i].x, answered[i].y});
+    // The host's array lasts only until its next call: take the points first (the usual few on the stack).
+    Point2 few[32];
+    std::vector<Point2> many;
+    if (k > 32) many.resize(static_cast<size_t>(k));
+    Point2* found = k > 32 ? many.data() : few;
+    for (int32_t i = 0; i < k; ++i) found[i] = Point2{answered[i].x, answered[i].y};
     int32_t kept = 0;
-    for (const Point2& p : found) {
+    for (int32_t i = 0; i < k; ++i) {
+        const Point2& p = found[i];
         if (VekAriIochkPnt3(listB.records(), listB.count, &p, kPointTolerance) != 2) continue;
         bool known = false;
         for (int32_t s = 1; s <= kept && !known; ++s) known = Near(list[s], p, kPointTolerance);
@@ -372,11 +453,24 @@ int32_t CollectCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots])
     return kept;
 }
 
+// CountCrossings with B's list read already.
+int32_t CountCrossingsWith(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]) {
+    try {
+        return CollectCrossings(a, b, listB, list);
+    } catch (...) {
+        return -1;  // no memory to hold the host's points
+    }
+}
+
 }  // namespace
 
 int32_t CountCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
     try {
-        return CollectCrossings(a, b, list);
+        // B is read whole (up to 1000 records, not 100): a crossing on an element past the hundredth is
+        // as much a crossing as any other, and a merged contour easily has more than a hundred elements.
+        FigureListBuffer listB;
+        if (!ReadFigureList(RefWithId(a, b), kFigureListCapacity, &listB)) return -1;
+        return CollectCrossings(a, b, listB, list);
     } catch (...) {
         return -1;  // no memory to hold the host's points
     }

@@ -1,6 +1,8 @@
 // Geometric primitives over the host's records and the walks along a figure's elements.
 #include "geometry/Primitives.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "frame/VekLib.h"
@@ -90,6 +92,22 @@ bool ReadChamferContext(FigureRef ref, ChamferContext* ctx) {
     return ReadElement(RefWithId(ref, next), &rec) && NeighbourStart(rec, &ctx->nextStart);
 }
 
+// True where a list line plainly cannot match the key (LineMatches false): one of the two directions
+// it compares differs by more than 1e-5 (a cross product beyond that share of the sizes, or a turn of a
+// quarter or more), far beyond the 1e-6 the angles are compared to and their rounding. Directions from
+// a point to itself (angle 0 by DirectionAngle) are left to LineMatches.
+bool DirectionsPlainlyApart(Point2 from, Point2 to1, Point2 to2) {
+    Point2 u{to1.x - from.x, to1.y - from.y}, v{to2.x - from.x, to2.y - from.y};
+    if ((u.x == 0.0 && u.y == 0.0) || (v.x == 0.0 && v.y == 0.0)) return false;
+    double dot = u.x * v.x + u.y * v.y, cross = u.x * v.y - u.y * v.x;
+    double scale = (std::fabs(u.x) + std::fabs(u.y)) * (std::fabs(v.x) + std::fabs(v.y));
+    return dot <= 0.0 || std::fabs(cross) > 1e-5 * scale;
+}
+bool ClearlyNoLineMatch(const ElementRecord& a, const ElementRecord& k) {
+    Point2 as = LineStart(a), ae = LineEnd(a);
+    return DirectionsPlainlyApart(as, ae, LineEnd(k)) || DirectionsPlainlyApart(ae, as, LineStart(k));
+}
+
 bool LineMatches(const ElementRecord& a, const ElementRecord& k) {
     if (k.kind != kKindLine && k.kind != kKindChamfer) return false;
     Point2 as = LineStart(a), ae = LineEnd(a);
@@ -110,18 +128,37 @@ bool FurtherMatches(const ElementRecord& a, const ElementRecord& k) {
     return true;
 }
 
+// What a walk along a figure knows of it, read once where nothing changes the figure meanwhile.
+struct ChainView {
+    int32_t id = -1;
+    int32_t count = -1;  // VekSgmGetElementCount
+    bool closed = false;
+    int32_t head = -1, tail = -1;
+    // The list's records indexed for lookups by geometry, built at the first one (a list that holds
+    // fewer records than the figure has elements maps every element so).
+    RecordIndex* index = nullptr;
+    bool indexed = false;
+};
+
 // The index of an element's record in its figure's list: by order when the list holds one record per
-// element, by geometry otherwise; -1 for none.
-int32_t OwnIndex(const FigureListBuffer& list, FigureRef element) {
+// element, by geometry otherwise; -1 for none. With a view, the element count of the viewed figure is
+// taken from it.
+int32_t OwnIndex(const FigureListBuffer& list, FigureRef element, ChainView* view = nullptr) {
     int32_t seg = VekElmGetSegment(element.id);
     if (seg == -1 || list.count <= 0) return -1;
     int32_t n = list.count, own = -1;
-    if (n == VekSgmGetElementCount(seg)) {
+    if (n == (view && seg == view->id ? view->count : VekSgmGetElementCount(seg))) {
         own = VekElmGetElementOrder(element.id) - 1;
     } else {
         ElementRecord key{};
         if (!ReadElement(element, &key)) return -1;
-        own = FindRecordIndex(list.records(), n, key);
+        if (view && view->index) {
+            if (!view->indexed) BuildRecordIndex(list.records(), n, view->index);
+            view->indexed = true;
+            own = FindIndexedRecord(list.records(), *view->index, key);
+        } else {
+            own = FindRecordIndex(list.records(), n, key);
+        }
     }
     return own < 0 || own >= n ? -1 : own;
 }
@@ -145,11 +182,29 @@ struct Neighbourhood {
     ElementRecord own{}, nextRec{}, prevRec{};
 };
 
-bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, Neighbourhood* h) {
+// The wrapped step of NextElementWrapped and PrevElementWrapped, from the chain's own step `n` (-1 off
+// an end) and what the view holds of the figure.
+bool WrappedStep(const ChainView& view, int32_t n, int32_t otherEnd, int32_t* out) {
+    if (view.count < 2) return false;
+    if (n == -1 && view.closed) n = otherEnd;
+    if (n == -1) return false;
+    *out = n;
+    return true;
+}
+
+// `chainNext` is the element's next in the chain (VekElmGetNextElementId), which the pass needs anyway.
+bool ReadNeighbourhood(FigureRef figure, ChainView& view, const FigureListBuffer& list, int32_t element,
+                       int32_t chainNext, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
-    if (!NextElementWrapped(element, figure.id, &h->next)) return false;
-    if (!PrevElementWrapped(element, figure.id, &h->prev)) h->prev = -1;
-    return GetListRecords(list, RefWithId(figure, element), &h->prevRec, &h->own, &h->nextRec);
+    if (!WrappedStep(view, chainNext, view.head, &h->next)) return false;
+    if (!WrappedStep(view, VekElmGetPrevElementId(element), view.tail, &h->prev)) h->prev = -1;
+    int32_t i = OwnIndex(list, RefWithId(figure, element), &view);
+    if (i < 0) return false;
+    const int32_t n = list.count;
+    h->own = list.records()[i];
+    h->prevRec = list.records()[i == 0 ? n - 1 : i - 1];
+    h->nextRec = list.records()[i == n - 1 ? 0 : i + 1];
+    return true;
 }
 
 // Lengthens the element to end where its next ended, drops the next and closes the figure again.
@@ -207,12 +262,22 @@ bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
 
 // One pass from the head; true when it changed the figure (the ids and orders are then stale).
 bool NormalizePass(FigureRef figure) {
-    // Nothing changes the figure before the pass ends at its first change: its list is read once.
+    // Nothing changes the figure before the pass ends at its first change: its list, element count,
+    // closed flag and ends are read once, and each element's next serves the walk and the neighbourhood.
     FigureListBuffer list;
     if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
-    for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
+    ChainView view;
+    RecordIndex index;
+    view.index = &index;
+    view.id = figure.id;
+    view.count = VekSgmGetElementCount(figure.id);
+    view.closed = VekFigIsClosed(figure.id) != 0;
+    view.head = VekSgmGetHeadElementId(figure.id);
+    view.tail = VekSgmGetTailElementId(figure.id);
+    for (int32_t e = view.head, next = -1; e != -1; e = next) {
+        next = VekElmGetNextElementId(e);
         Neighbourhood h;
-        if (!ReadNeighbourhood(figure, list, e, &h)) continue;
+        if (!ReadNeighbourhood(figure, view, list, e, next, &h)) continue;
         if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
     }
     return false;
@@ -220,9 +285,43 @@ bool NormalizePass(FigureRef figure) {
 
 }  // namespace
 
+namespace {
+
+// Blocks given back, for the next buffers. The plug-in runs on the host's thread only (like the settings
+// it reads), so one plain table serves; it keeps a few blocks and frees the rest. The blocks kept go
+// with the module: a host that unloads the plug-in gets their memory back (no buffer outlives a call).
+struct SpareLists {
+    static constexpr int kKept = 8;
+    FigureList* blocks[kKept] = {};
+    int count = 0;
+    ~SpareLists() {
+        while (count > 0) delete blocks[--count];
+    }
+};
+SpareLists& Spares() {
+    static SpareLists spares;
+    return spares;
+}
+
+FigureList* TakeListBlock() {
+    SpareLists& s = Spares();
+    if (s.count > 0) return s.blocks[--s.count];
+    return new (std::nothrow) FigureList;
+}
+
+}  // namespace
+
+void FigureListRelease::operator()(FigureList* block) const {
+    SpareLists& s = Spares();
+    if (s.count < SpareLists::kKept)
+        s.blocks[s.count++] = block;
+    else
+        delete block;
+}
+
 bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out) {
     if (capacity <= 0 || capacity > kFigureListCapacity) return false;
-    if (!out->list) out->list.reset(new (std::nothrow) FigureList);
+    if (!out->list) out->list.reset(TakeListBlock());
     if (!out->list) return false;
     out->count = VekFigGetFigure2(&segment, out->list->records, capacity);
     return out->count != -1;
@@ -285,6 +384,82 @@ bool NextElementWrapped(int32_t element, int32_t segment, int32_t* next) {
 
 bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev) {
     return StepWrapped(element, segment, VekElmGetPrevElementId, VekSgmGetTailElementId, prev);
+}
+
+namespace {
+
+constexpr int64_t kNoCell = INT64_MIN;
+constexpr double kCellWidth = 2e-6;
+
+// The cell of a centre's x: monotone in x, so that an x between two values lies in a cell between
+// theirs. Far out (coordinates beyond some 1e13) the cells are clamped and merely grow crowded.
+int64_t CellOf(double x) {
+    double c = std::floor(x / kCellWidth);
+    if (c > 9e18) return static_cast<int64_t>(9e18);
+    if (c < -9e18) return static_cast<int64_t>(-9e18);
+    return static_cast<int64_t>(c);
+}
+
+size_t CellSlot(const RecordIndex& index, int64_t cell) {
+    const size_t mask = index.cellKeys.size() - 1;
+    size_t i = static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (index.cellKeys[i] != kNoCell && index.cellKeys[i] != cell) i = (i + 1) & mask;
+    return i;
+}
+
+}  // namespace
+
+void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index) {
+    index->lines.clear();
+    index->further.clear();
+    size_t arcs = 0;
+    for (int32_t i = 0; i < count; ++i) arcs += list[i].kind == kKindArc;
+    size_t slots = 16;
+    while (slots < 2 * arcs) slots *= 2;
+    index->cellKeys.assign(slots, kNoCell);
+    index->cellFirst.assign(slots, -1);
+    index->nextInCell.assign(static_cast<size_t>(count > 0 ? count : 0), -1);
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementRecord& a = list[i];
+        // An arc whose centre is not a number matches nothing.
+        if (a.kind == kKindArc && !std::isnan(ArcCentre(a).x)) {
+            const int64_t cell = CellOf(ArcCentre(a).x);
+            size_t slot = CellSlot(*index, cell);
+            index->cellKeys[slot] = cell;
+            index->nextInCell[static_cast<size_t>(i)] = index->cellFirst[slot];
+            index->cellFirst[slot] = i;
+        }
+        if (a.kind == kKindLine) index->lines.push_back(i);
+        if (a.kind == kKindFurther) index->further.push_back(i);
+    }
+}
+
+int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, const ElementRecord& key) {
+    // A key matches list lines only when it is a line or chamfer, list arcs only when it is an arc or
+    // corner, kind-5 records only when it is one (LineMatches, ArcMatches, FurtherMatches).
+    if (key.kind == kKindLine || key.kind == kKindChamfer) {
+        for (int32_t i : index.lines)
+            if (!ClearlyNoLineMatch(list[i], key) && LineMatches(list[i], key)) return i;
+        return -1;
+    }
+    if (key.kind == kKindFurther) {
+        for (int32_t i : index.further)
+            if (FurtherMatches(list[i], key)) return i;
+        return -1;
+    }
+    if (key.kind != kKindArc && key.kind != kKindCorner) return -1;
+    const double x = ArcCentre(key).x;
+    if (std::isnan(x) || index.cellKeys.empty()) return -1;
+    // An x less than 1e-6 from the key's lies between the key's x less and plus 2e-6 as rounded, and so
+    // in a cell between theirs. The first record is the least index among those that match.
+    int32_t first = -1;
+    for (int64_t cell = CellOf(x - 2e-6), last = CellOf(x + 2e-6); cell <= last; ++cell) {
+        size_t slot = CellSlot(index, cell);
+        if (index.cellKeys[slot] == kNoCell) continue;
+        for (int32_t i = index.cellFirst[slot]; i != -1; i = index.nextInCell[static_cast<size_t>(i)])
+            if ((first == -1 || i < first) && ArcMatches(list[i], key)) first = i;
+    }
+    return first;
 }
 
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key) {

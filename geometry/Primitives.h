@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "geometry/Records.h"
 
@@ -15,11 +17,16 @@ constexpr double kEpsilon = 1.0 / 1000000.0;
 constexpr double kPi = 3.141592653589793238462643383279502884;
 }  // namespace geometry
 
+// Gives a list's block back for the next buffer to take (ReadFigureList), so that the dozens of lists a
+// merge reads do not each allocate 88 KB afresh.
+struct FigureListRelease {
+    void operator()(FigureList* block) const;
+};
 // A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
 // stack, and since every call owns its own buffer, routines that read lists may call each other (the
 // merge holds two lists while the record routines read their own) without sharing one.
 struct FigureListBuffer {
-    std::unique_ptr<FigureList> list;
+    std::unique_ptr<FigureList, FigureListRelease> list;
     int32_t count = -1;
     const ElementRecord* records() const { return list->records; }
 };
@@ -64,6 +71,20 @@ bool PrevElementWrapped(int32_t element, int32_t segment, int32_t* prev);
 // kind-5 list record matches a kind-5 key whose eight doubles are all within 1e-6. Other list kinds
 // never match.
 int32_t FindRecordIndex(const ElementRecord* list, int32_t count, const ElementRecord& key);
+
+// A list's records grouped for FindRecordIndex, for routines that look many keys up in one list: arcs by
+// their centre's x in cells of 2e-6 (only an arc within 1e-6 of the key's centre can match, and it lies
+// in a cell between those of the key's x less and plus 2e-6), lines and kind-5 records in list order.
+// Built from the list's first `count` records, which must not change while it is used.
+struct RecordIndex {
+    std::vector<int64_t> cellKeys;      // open-addressed: a cell's number, or kNoCell for a free slot
+    std::vector<int32_t> cellFirst;     // per slot, the first arc of that cell (-1 for none)
+    std::vector<int32_t> nextInCell;    // per record, the next arc of its cell (-1 for none)
+    std::vector<int32_t> lines, further;
+};
+void BuildRecordIndex(const ElementRecord* list, int32_t count, RecordIndex* index);
+// FindRecordIndex(list, count, key) for the list the index was built from, answered from the index.
+int32_t FindIndexedRecord(const ElementRecord* list, const RecordIndex& index, const ElementRecord& key);
 
 // The list record of an element of a figure, and the records before and after it, taking the list as a
 // cycle whether or not the figure is closed. The element maps to its record by order when the list

@@ -69,6 +69,30 @@ int BridgeRecords(const ElementRecord& rec, double across, ElementRecord out[2])
     return 2;
 }
 
+// The list records of the figure's elements, in chain order, from its list read already; elements
+// without one are left out.
+void ChainRecords(FigureRef F, const FigureListBuffer& list, std::vector<ElementRecord>* records) {
+    records->clear();
+    for (int32_t e = VekSgmGetHeadElementId(F.id); e != -1; e = VekElmGetNextElementId(e)) {
+        ElementRecord rec;
+        if (GetListRecords(list, RefWithId(F, e), nullptr, &rec, nullptr)) records->push_back(rec);
+    }
+}
+
+// A figure's list and the list records of its elements in chain order (elements without one left out),
+// read once for the many bridge lines tried against it while it does not change.
+struct ListedFigure {
+    FigureListBuffer list;
+    std::vector<ElementRecord> records;
+};
+
+// False when the list cannot be read or is empty.
+bool ListFigure(FigureRef F, ListedFigure* out) {
+    if (!ReadFigureList(F, kFigureListCapacity, &out->list) || out->list.count < 1) return false;
+    ChainRecords(F, out->list, &out->records);
+    return true;
+}
+
 // True when the line from `from` towards `to` lies inside the listed figure just past `from`; false
 // when the two points are one.
 bool RunsInside(const FigureListBuffer& list, Point2 from, Point2 to) {
@@ -82,29 +106,34 @@ bool SameLine(const ElementRecord& a, const ElementRecord& b) {
     return (SamePoint(as, bs) && SamePoint(ae, be)) || (SamePoint(as, be) && SamePoint(ae, bs));
 }
 
+bool BridgeLineWith(const ListedFigure* C, const ListedFigure* N, const ElementRecord& e1, const ElementRecord& e2,
+                    ElementRecord* line);
+
 // Every clean bridge line between an element of C and an element of N, without repeats (the same two
 // end points in either order). The list grows as needed: a candidate lost for want of room could make
 // a wrong bridge count look right.
 std::vector<ElementRecord> BridgeCandidates(FigureRef C, FigureRef N, double across) {
     std::vector<ElementRecord> candidates;
-    // Neither outline changes while the candidates are sought: their lists are read once.
-    FigureListBuffer listC, listN;
-    if (!ReadFigureList(C, kFigureListCapacity, &listC) || !ReadFigureList(N, kFigureListCapacity, &listN))
+    // Neither outline changes while the candidates are sought: their lists, and the records of their
+    // elements, are read once for every pair and every line tried.
+    ListedFigure listedC, listedN;
+    if (!ReadFigureList(C, kFigureListCapacity, &listedC.list) || !ReadFigureList(N, kFigureListCapacity, &listedN.list))
         return candidates;
-    for (int32_t a = VekSgmGetHeadElementId(C.id); a != -1; a = VekElmGetNextElementId(a)) {
-        ElementRecord ownC;
-        if (!GetListRecords(listC, RefWithId(C, a), nullptr, &ownC, nullptr)) continue;
+    ChainRecords(C, listedC.list, &listedC.records);
+    ChainRecords(N, listedN.list, &listedN.records);
+    // Clearance is judged against a figure whose list holds a record (BridgeClear).
+    const ListedFigure* clearC = listedC.list.count >= 1 ? &listedC : nullptr;
+    const ListedFigure* clearN = listedN.list.count >= 1 ? &listedN : nullptr;
+    for (const ElementRecord& ownC : listedC.records) {
         ElementRecord fromC[2];
         int countC = BridgeRecords(ownC, across, fromC);
-        for (int32_t b = VekSgmGetHeadElementId(N.id); b != -1; b = VekElmGetNextElementId(b)) {
-            ElementRecord ownN;
-            if (!GetListRecords(listN, RefWithId(N, b), nullptr, &ownN, nullptr)) continue;
+        for (const ElementRecord& ownN : listedN.records) {
             ElementRecord fromN[2];
             int countN = BridgeRecords(ownN, across, fromN);
             for (int i = 0; i < countC; ++i) {
                 for (int j = 0; j < countN; ++j) {
                     ElementRecord line;
-                    if (!BridgeLine(C, N, fromC[i], fromN[j], &line)) continue;
+                    if (!BridgeLineWith(clearC, clearN, fromC[i], fromN[j], &line)) continue;
                     bool known = std::any_of(candidates.begin(), candidates.end(),
                                              [&](const ElementRecord& k) { return SameLine(k, line); });
                     if (!known) candidates.push_back(line);
@@ -206,15 +235,15 @@ bool JoinNext(FigureRef* C, FigureRef N, int32_t layer, const LineAttr& attr, in
 
 }  // namespace
 
-bool BridgeClear(FigureRef F, const ElementRecord& L) {
-    FigureListBuffer list;
-    if (!ReadFigureList(F, kFigureListCapacity, &list) || list.count < 1) return false;
+namespace {
+
+// BridgeClear against a figure listed already; a figure that could not be listed (nullptr) is never clear.
+bool ClearOf(const ListedFigure* F, const ElementRecord& L) {
+    if (!F) return false;
+    const FigureListBuffer& list = F->list;
     std::vector<Point2> points;
-    for (int32_t e = VekSgmGetHeadElementId(F.id); e != -1; e = VekElmGetNextElementId(e)) {
-        ElementRecord rec;
-        if (!GetListRecords(list, RefWithId(F, e), nullptr, &rec, nullptr)) continue;
+    for (const ElementRecord& rec : F->records)
         if (!ElementMeetings(rec, L, &points)) return false;
-    }
     Point2 start = LineStart(L);
     std::stable_sort(points.begin(), points.end(),
                      [&](Point2 a, Point2 b) { return Length(start, a) > Length(start, b); });
@@ -229,13 +258,15 @@ bool BridgeClear(FigureRef F, const ElementRecord& L) {
     return !RunsInside(list, points.front(), LineEnd(L)) && !RunsInside(list, points.back(), start);
 }
 
-bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const ElementRecord& e2, ElementRecord* line) {
+// BridgeLine against figures listed already (nullptr: one that could not be listed).
+bool BridgeLineWith(const ListedFigure* C, const ListedFigure* N, const ElementRecord& e1, const ElementRecord& e2,
+                    ElementRecord* line) {
     if (e1.kind == kKindLine && e2.kind == kKindLine) {
         const Point2 from[4] = {LineStart(e1), LineStart(e1), LineEnd(e1), LineEnd(e1)};
         const Point2 to[4] = {LineStart(e2), LineEnd(e2), LineStart(e2), LineEnd(e2)};
         for (int i = 0; i < 4; ++i) {
             ElementRecord tryLine = MakeLineRecord(from[i], to[i]);
-            if (BridgeClear(C, tryLine) && BridgeClear(N, tryLine)) {
+            if (ClearOf(C, tryLine) && ClearOf(N, tryLine)) {
                 *line = tryLine;
                 return true;
             }
@@ -249,9 +280,22 @@ bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const Element
     Point2 s = LineStart(tangent), e = LineEnd(tangent);
     if (VekAriOnchkArc(&e1, &s) != 2 || VekAriOnchkArc(&e2, &e) != 2) return false;
     ElementRecord tryLine = MakeLineRecord(s, e);
-    if (!BridgeClear(C, tryLine) || !BridgeClear(N, tryLine)) return false;
+    if (!ClearOf(C, tryLine) || !ClearOf(N, tryLine)) return false;
     *line = tryLine;
     return true;
+}
+
+}  // namespace
+
+bool BridgeClear(FigureRef F, const ElementRecord& L) {
+    ListedFigure listed;
+    return ListFigure(F, &listed) && ClearOf(&listed, L);
+}
+
+bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const ElementRecord& e2, ElementRecord* line) {
+    ListedFigure listedC, listedN;
+    bool okC = ListFigure(C, &listedC), okN = ListFigure(N, &listedN);
+    return BridgeLineWith(okC ? &listedC : nullptr, okN ? &listedN : nullptr, e1, e2, line);
 }
 
 bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {

@@ -25,7 +25,8 @@ void GuardedVoid(F&& body) {
 }  // namespace vek
 
 // The test switch of VekHstFailCalls: the named function answers its failure result now.
-#define VEK_FAULT_POINT(failure) \
-    do {                          \
-        if (vek::FaultNow(__func__)) return failure; \
+// Nothing armed is the usual case, answered before the switches are looked up by name.
+#define VEK_FAULT_POINT(failure)                                                   \
+    do {                                                                           \
+        if (vek::TheDrawing().anyFault && vek::FaultNow(__func__)) return failure; \
     } while (0)

@@ -42,7 +42,10 @@ bool OutlineRecords(const FigureRef* ref, std::vector<ElementRecord>* out) {
     const Segment* seg = FindSegment(ref->id);
     if (!seg) return false;
     out->clear();
-    for (const OutlineItem& item : ResolvedOutline(*seg)) out->push_back(item.rec);
+    out->reserve(seg->elements.size());
+    ElementRecord scratch;
+    for (size_t i = 0; i < seg->elements.size(); ++i)
+        if (const ElementRecord* rec = ResolvedView(*seg, i, &scratch)) out->push_back(*rec);
     return true;
 }
 
@@ -119,9 +122,11 @@ VEKAPI int32_t VekAriItsSgmSgm(int32_t mode, const FigureRef* first, const Figur
     VEK_FAULT_POINT(-1);
     if (!IsValidMode(mode)) return -1;
     return Guarded<int32_t>(-1, [&] {
-        std::vector<ElementRecord> a, b;
+        // The host runs on one thread, like its drawing: the outlines' buffers serve every call.
+        static std::vector<ElementRecord> a, b;
+        static std::vector<Point2> found;
         if (!OutlineRecords(first, &a) || !OutlineRecords(second, &b)) return -1;
-        std::vector<Point2> found = IntersectOutlines(a, b);
+        IntersectOutlines(a.data(), a.size(), b.data(), b.size(), &found);
         std::vector<CrossPoint>& held = SegmentCrossings();
         held.assign(found.size(), CrossPoint{});
         if (!found.empty()) WriteCrossPoints(found.data(), static_cast<int>(found.size()), held.data());

@@ -614,10 +614,7 @@ VEKAPI int32_t VekAriOnchkLine(const ElementRecord* line, const Point2* point) {
 VEKAPI int32_t VekAriOnchkArc(const ElementRecord* arc, const Point2* point) {
     if (!arc || !point) return -1;
     if (arc->kind != kKindArc && arc->kind != kKindCorner && arc->kind != kKindCircle) return -1;
-    if (PointOnArc(*arc, *point, kTolerance)) return 2;
-    Point2 c = arc->kind == kKindCircle ? CircleCentre(*arc) : ArcCentre(*arc);
-    double r = arc->kind == kKindCircle ? CircleRadius(*arc) : ArcRadius(*arc);
-    return std::fabs(Dist(c, *point) - r) < kTolerance ? 1 : 0;
+    return ArcPlace(*arc, *point, kTolerance);
 }
 
 // ---- Machining holes ---------------------------------------------------------------------------

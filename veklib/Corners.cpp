@@ -47,20 +47,19 @@ bool NextIndex(const Segment& seg, size_t index, size_t* next) {
 
 std::vector<std::pair<size_t, ElementRecord>> IndexedOutline(const Segment& seg) {
     std::vector<std::pair<size_t, ElementRecord>> items;
-    size_t cursor = 0;
-    for (const OutlineItem& item : ResolvedOutline(seg)) {
-        while (seg.elements[cursor].id != item.elementId) ++cursor;
-        items.emplace_back(cursor, item.rec);
-    }
+    items.reserve(seg.elements.size());
+    ElementRecord rec;
+    for (size_t i = 0; i < seg.elements.size(); ++i)
+        if (ResolvedRecord(seg, i, &rec)) items.emplace_back(i, rec);
     return items;
 }
 
 int32_t RenewElementId(Segment& seg, size_t index) {
     Drawing& d = TheDrawing();
     Element& e = seg.elements[index];
-    d.elementSegment.erase(e.id);
+    d.elementSegment.Erase(e.id);
     e.id = NewId();
-    d.elementSegment[e.id] = seg.id;
+    PlaceElement(e.id, seg.id, index);
     return e.id;
 }
 

@@ -41,23 +41,29 @@ struct Place {
 };
 
 // Vertices first, so that a point within 1e-6 of an element's end never cuts that element.
+// The outline is read element by element (ResolvedRecord) rather than built, once: a cut is tried at
+// every crossing on every piece, and most points lie on none of them. Vertices come first: the first
+// element with an end at the point decides; only without one does the first element under the point.
 Place Locate(const Segment& seg, Point2 p) {
-    Place place;
-    auto items = IndexedOutline(seg);
-    const bool lone = seg.elements.size() == 1;
-    for (const auto& [index, rec] : items) {
-        if (rec.kind == kKindCircle) continue;
-        Point2 s, e;
-        ElementStartPoint(rec, &s);
-        ElementEndPoint(rec, &e);
-        if (Dist(p, s) < kTolerance) return Place{true, index, false, 0};
-        if (Dist(p, e) < kTolerance) return Place{true, index + 1, false, 0};
+    const size_t n = seg.elements.size();
+    const bool lone = n == 1;
+    Place under;  // the first element under the point, should no vertex be there
+    ElementRecord scratch;
+    for (size_t index = 0; index < n; ++index) {
+        const ElementRecord* view = ResolvedView(seg, index, &scratch);
+        if (!view) continue;
+        const ElementRecord& rec = *view;
+        if (rec.kind != kKindCircle) {
+            Point2 s, e;
+            ElementStartPoint(rec, &s);
+            ElementEndPoint(rec, &e);
+            if (Within(p, s, kTolerance)) return Place{true, index, false, 0};
+            if (Within(p, e, kTolerance)) return Place{true, index + 1, false, 0};
+        }
+        if (!under.found && (rec.kind != kKindCircle || lone) && OnElement(rec, p))
+            under = Place{true, 0, true, index};
     }
-    for (const auto& [index, rec] : items) {
-        if (rec.kind == kKindCircle && !lone) continue;
-        if (OnElement(rec, p)) return Place{true, 0, true, index};
-    }
-    return place;
+    return under;
 }
 
 // A lone circle opened at p: a full-turn arc in the circle's sense.
@@ -131,7 +137,7 @@ int32_t DivideSegment(int32_t segment, Point2 point, int32_t ids[2]) {
     auto from = seg->elements.begin() + static_cast<std::ptrdiff_t>(place.boundary);
     tail.elements.assign(from, seg->elements.end());
     seg->elements.erase(from, seg->elements.end());
-    for (const Element& e : tail.elements) TheDrawing().elementSegment[e.id] = tail.id;
+    for (size_t i = 0; i < tail.elements.size(); ++i) PlaceElement(tail.elements[i].id, tail.id, i);
     ids[1] = tail.id;
     return 0;
 }
@@ -151,7 +157,7 @@ int32_t ConcatSegments(int32_t first, int32_t second) {
     joined.elements.insert(joined.elements.end(), y->elements.begin(), y->elements.end());
     x->elements.clear();
     y->elements.clear();
-    for (const Element& e : joined.elements) TheDrawing().elementSegment[e.id] = joined.id;
+    for (size_t i = 0; i < joined.elements.size(); ++i) PlaceElement(joined.elements[i].id, joined.id, i);
     EraseSegment(first);
     EraseSegment(second);
     if (ChainFormsClosed(joined)) joined.closed = true;

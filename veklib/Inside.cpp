@@ -31,18 +31,27 @@ double ChordAngle(Point2 p, Point2 a, Point2 b) {
 // chord's angle, plus a full turn in the arc's sense when p lies in that segment. Which side of the
 // chord p lies on is read from the very cross product that signs the chord's angle, so the two agree
 // for points on or next to the chord.
+// Dist(p, c) < r; a point whose one coordinate alone lies r or more from the centre's is outside
+// without measuring (the distance is never less than either difference).
+bool InDisk(Point2 p, Point2 c, double r) {
+    if (std::fabs(c.x - p.x) >= r || std::fabs(c.y - p.y) >= r) return false;
+    return Dist(p, c) < r;
+}
+
+// The middle of the arc is wanted only for points in its disk, so it is worked out only for them.
 double ArcAngle(const ElementRecord& arc, Point2 p) {
     double sense = ArcIsClockwise(arc) ? -1.0 : 1.0;
-    bool inDisk = Dist(p, ArcCentre(arc)) < ArcRadius(arc);
+    bool inDisk = InDisk(p, ArcCentre(arc), ArcRadius(arc));
     if (IsFullTurn(arc)) return inDisk ? sense * kTwoPi : 0.0;
     Point2 s = ArcStart(arc), e = ArcEnd(arc);
     Point2 u = Sub(s, p), v = Sub(e, p);
     double side = Cross(u, v);
     if (side == 0.0 && inDisk) return sense * kPi;  // on the chord, between its ends
+    double angle = std::atan2(side, Dot(u, v));
+    if (!inDisk) return angle;
     Point2 m = ArcPointAt(arc, 0.5);
     double midSide = Cross(Sub(s, m), Sub(e, m));
-    double angle = std::atan2(side, Dot(u, v));
-    if (inDisk && (side > 0.0) == (midSide > 0.0)) angle += sense * kTwoPi;
+    if ((side > 0.0) == (midSide > 0.0)) angle += sense * kTwoPi;
     return angle;
 }
 
@@ -51,7 +60,7 @@ double SubtendedAngle(const ElementRecord& r, Point2 p) {
         case kKindLine:
             return ChordAngle(p, LineStart(r), LineEnd(r));
         case kKindCircle:
-            return Dist(p, CircleCentre(r)) < CircleRadius(r) ? kTwoPi : 0.0;
+            return InDisk(p, CircleCentre(r), CircleRadius(r)) ? kTwoPi : 0.0;
         default:
             return ArcAngle(r, p);
     }
@@ -60,12 +69,33 @@ double SubtendedAngle(const ElementRecord& r, Point2 p) {
 }  // namespace
 
 int LocatePoint(const ElementRecord* list, int count, Point2 p, double tolerance) {
-    std::vector<ElementRecord> loops = ClosedLoops(list, count > 0 ? static_cast<size_t>(count) : 0);
-    if (loops.empty()) return kPlaceOutside;
-    for (const ElementRecord& r : loops)
-        if (OnElement(r, p, tolerance)) return kPlaceOnOutline;
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    // First the list in place. A point on one of its lines, arcs or circles lies on the outline,
+    // whatever the rest of the list (they are all among its loops); and a closed chain of lines and
+    // arcs (LoopsAreTheList) is its own loops, read in place for the angles too.
+    bool chain = true;
+    for (size_t i = 0; i < n; ++i) {
+        const ElementRecord& r = list[i];
+        const bool counted = r.kind == kKindLine || r.kind == kKindArc || r.kind == kKindCircle;
+        if (counted && OnElement(r, p, tolerance)) return kPlaceOnOutline;
+        chain = chain && ChainsOn(list, n, i);
+    }
+    if (n == 0) return kPlaceOutside;
+    const ElementRecord* loops = list;
+    size_t size = n;
+    if (!chain) {
+        // Other lists are closed into a buffer (the host runs on one thread, like its drawing: one
+        // buffer serves every call), and the lines across their gaps tested as well.
+        static std::vector<ElementRecord> closed;
+        ClosedLoops(list, n, &closed);
+        loops = closed.data();
+        size = closed.size();
+        if (size == 0) return kPlaceOutside;
+        for (size_t i = 0; i < size; ++i)
+            if (OnElement(loops[i], p, tolerance)) return kPlaceOnOutline;
+    }
     double total = 0.0;
-    for (const ElementRecord& r : loops) total += SubtendedAngle(r, p);
+    for (size_t i = 0; i < size; ++i) total += SubtendedAngle(loops[i], p);
     long long turns = std::llround(total / kTwoPi);
     return turns % 2 != 0 ? kPlaceInside : kPlaceOutside;
 }

@@ -24,6 +24,9 @@ struct Shape {
     double r = 0.0;                      // circle: radius
     bool whole = false;                  // circle: a full turn, no ends
     const ElementRecord* rec = nullptr;  // the arc's record, for its angular bounds
+    // The direction of an arc's start from its centre, worked out when first wanted (AlongShape).
+    mutable bool startKnown = false;
+    mutable double startAngle = 0.0;
 };
 
 using vec::Add;
@@ -49,6 +52,9 @@ double ToSegment(Point2 p, Point2 a, Point2 b) {
 }
 
 bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Two points one of whose coordinates alone differ by the tolerance or more: their distance is no less.
+bool ClearlyApart(Point2 p, Point2 q) { return std::fabs(p.x - q.x) >= kTol || std::fabs(p.y - q.y) >= kTol; }
 
 bool ReadShape(const ElementRecord& rec, Shape* s) {
     s->rec = &rec;
@@ -87,11 +93,13 @@ double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
 bool OnShape(const Shape& s, Point2 p, bool bounded) {
     switch (s.type) {
         case Shape::kPoint:
-            return Distance(p, s.a) < kTol;
+            return !ClearlyApart(p, s.a) && Distance(p, s.a) < kTol;
         case Shape::kLine:
-            return bounded ? ToSegment(p, s.a, s.b) < kTol : DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+            if (!bounded) return DistanceToInfiniteLine(p, s.a, s.b) < kTol;
+            return !ClearlyOffLine(p, s.a, s.b, kTol) && ToSegment(p, s.a, s.b) < kTol;
         case Shape::kCircle:
-            if (!bounded || s.whole || s.rec->kind == kKindCircle) return std::fabs(Distance(p, s.c) - s.r) < kTol;
+            if (!bounded || s.whole || s.rec->kind == kKindCircle)
+                return !ClearlyOffCircle(s.c, s.r, p, kTol) && std::fabs(Distance(p, s.c) - s.r) < kTol;
             return PointOnArc(*s.rec, p, kTol);
     }
     return false;
@@ -197,8 +205,12 @@ double AlongShape(const Shape& s, Point2 p) {
             return Dot(Sub(p, s.a), Sub(s.b, s.a));
         case Shape::kCircle:
             if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
-            if (Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
-            double start = AngleOf(s.c, ArcStart(*s.rec));
+            if (!ClearlyApart(p, ArcStart(*s.rec)) && Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
+            if (!s.startKnown) {
+                s.startAngle = AngleOf(s.c, ArcStart(*s.rec));
+                s.startKnown = true;
+            }
+            double start = s.startAngle;
             double at = AngleOf(s.c, p);
             return ArcIsClockwise(*s.rec) ? NormalizeAngle(start - at) : NormalizeAngle(at - start);
     }
@@ -234,7 +246,10 @@ bool RawCrossings(const Shape& a, const Shape& b, bool bounded, Candidates* out)
 
 namespace {
 
-int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings]) {
+// The points, and when asked each one's position along a (AlongShape), which the outlines' sweep
+// orders by as well.
+int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMaxElementCrossings],
+                    double* alongOut = nullptr) {
     Candidates raw;
     bool single = RawCrossings(a, b, bounded, &raw);
     Candidates kept;
@@ -258,10 +273,33 @@ int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMa
         for (int j = 0; j < unique.n && !seen; ++j) seen = Near(kept.p[i], unique.p[j], kTol);
         if (!seen) unique.Push(kept.p[i]);
     }
-    std::stable_sort(unique.p, unique.p + unique.n,
-                     [&](Point2 p, Point2 q) { return AlongShape(a, p) < AlongShape(a, q); });
+    // Along a, ties keeping their order: an insertion sort of the few points, each position taken once.
+    // It orders them as every stable sort does, without the buffer a stable sort asks for on every
+    // call. Positions that are not numbers define no order, and are left to the stable sort itself.
+    double along[8];
+    bool numbers = true;
+    for (int i = 0; i < unique.n; ++i) {
+        along[i] = AlongShape(a, unique.p[i]);
+        numbers = numbers && !std::isnan(along[i]);
+    }
+    if (!numbers)
+        std::stable_sort(unique.p, unique.p + unique.n,
+                         [&](Point2 p, Point2 q) { return AlongShape(a, p) < AlongShape(a, q); });
+    for (int i = 1; numbers && i < unique.n; ++i) {
+        Point2 p = unique.p[i];
+        double key = along[i];
+        int j = i;
+        for (; j > 0 && key < along[j - 1]; --j) {
+            unique.p[j] = unique.p[j - 1];
+            along[j] = along[j - 1];
+        }
+        unique.p[j] = p;
+        along[j] = key;
+    }
     int n = std::min(unique.n, kMaxElementCrossings);
     std::copy(unique.p, unique.p + n, out);
+    if (alongOut)
+        for (int i = 0; i < n; ++i) alongOut[i] = numbers ? along[i] : AlongShape(a, out[i]);
     return n;
 }
 
@@ -299,8 +337,27 @@ Box ShapeBox(const Shape& s) {
         box = Box{st.x, st.y, st.x, st.y};
         Widen(&box, ArcEnd(*s.rec));
         const Point2 axis[4] = {{s.c.x + s.r, s.c.y}, {s.c.x, s.c.y + s.r}, {s.c.x - s.r, s.c.y}, {s.c.x, s.c.y - s.r}};
-        for (int k = 0; k < 4; ++k)
-            if (AngleOnArc(*s.rec, k * kPi / 2.0)) Widen(&box, axis[k]);
+        // Not a full turn here. The four directions are decided without angles where they lie clearly
+        // apart from the arc's ends; else against one start angle and sweep, worked out when first needed.
+        const Point2 direction[4] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+        const SweepTest test = PrepareSweep(*s.rec);
+        double start = 0.0, sweep = 0.0;
+        bool measured = false;
+        for (int k = 0; k < 4; ++k) {
+            int held = SweepHolds(test, direction[k]);
+            if (held < 0) {
+                // Not clear: an end lies about there. A point the box holds already would widen
+                // nothing, whatever the answer, and needs no angles.
+                if (axis[k].x >= box.x0 && axis[k].x <= box.x1 && axis[k].y >= box.y0 && axis[k].y <= box.y1) continue;
+                if (!measured) {
+                    start = ArcStartAngle(*s.rec);
+                    sweep = ArcSweep(*s.rec);
+                    measured = true;
+                }
+                held = AngleInSweep(*s.rec, start, sweep, k * kPi / 2.0) ? 1 : 0;
+            }
+            if (held == 1) Widen(&box, axis[k]);
+        }
     }
     box.x0 -= kTol;
     box.y0 -= kTol;
@@ -315,11 +372,24 @@ struct Found {
     Point2 p;
 };
 
-// Points answered once: a grid of cells of the tolerance's size, so that a point is compared with the
-// few points near it only.
+// Points answered once: a point is new when no point kept so far lies within the tolerance in x and
+// in y. The first few are compared one by one; past them a grid of cells of the tolerance's size is
+// built, so that a point is compared with the few points near it only. Both find a near point whenever
+// there is one (two coordinates less than the tolerance apart lie in the same or neighbouring cells),
+// so they answer alike.
 class PointSet {
 public:
     bool InsertIfNew(Point2 p) {
+        if (!gridded_) {
+            for (Point2 q : kept_)
+                if (Near(p, q, kTol)) return false;
+            kept_.push_back(p);
+            if (kept_.size() == kScanned) {
+                for (Point2 q : kept_) cells_[Key(Cell(q.x), Cell(q.y))].push_back(q);
+                gridded_ = true;
+            }
+            return true;
+        }
         int64_t cx = Cell(p.x), cy = Cell(p.y);
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -331,8 +401,14 @@ public:
         cells_[Key(cx, cy)].push_back(p);
         return true;
     }
+    void Clear() {
+        kept_.clear();
+        if (gridded_) cells_.clear();  // its buckets are cleared only when they were used
+        gridded_ = false;
+    }
 
 private:
+    static constexpr size_t kScanned = 32;
     static int64_t Cell(double v) {
         double c = std::floor(v / kTol);
         return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));  // far out, cells merely grow crowded
@@ -340,41 +416,70 @@ private:
     static uint64_t Key(int64_t x, int64_t y) {
         return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
     }
+    std::vector<Point2> kept_;
+    bool gridded_ = false;
     std::unordered_map<uint64_t, std::vector<Point2>> cells_;
 };
 
 }  // namespace
 
 std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const std::vector<ElementRecord>& b) {
+    std::vector<Point2> out;
+    IntersectOutlines(a.data(), a.size(), b.data(), b.size(), &out);
+    return out;
+}
+
+void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b, size_t nb, std::vector<Point2>* out) {
     struct Item {
         Shape s;
         Box box;
         size_t index;
         bool ofA;
     };
-    std::vector<Item> items;
-    items.reserve(a.size() + b.size());
+    // The host runs on one thread, like its drawing: the working lists are kept from call to call so
+    // that an intersection allocates nothing once they have grown.
+    static std::vector<Item> items;
+    static std::vector<const Item*> activeA, activeB;
+    // The sweep's order, sorted on the keys held beside the items rather than read through them: the
+    // sort sees the same keys in the same places and so makes the same moves, ties included.
+    static std::vector<std::pair<double, const Item*>> order;
+    static std::vector<Found> found;
+    static PointSet seen;
+    items.clear();
+    order.clear();
+    activeA.clear();
+    activeB.clear();
+    found.clear();
+    seen.Clear();
+    out->clear();
+    items.reserve(na + nb);
     for (size_t side = 0; side < 2; ++side) {
-        const std::vector<ElementRecord>& list = side == 0 ? a : b;
-        for (size_t i = 0; i < list.size(); ++i) {
-            Item it;
-            if (!ReadShape(list[i], &it.s)) continue;
+        const ElementRecord* list = side == 0 ? a : b;
+        const size_t n = side == 0 ? na : nb;
+        for (size_t i = 0; i < n; ++i) {
+            items.emplace_back();  // built in place: items are many and large
+            Item& it = items.back();
+            if (!ReadShape(list[i], &it.s)) {
+                items.pop_back();
+                continue;
+            }
             it.box = ShapeBox(it.s);
             it.index = i;
             it.ofA = side == 0;
-            items.push_back(it);
         }
     }
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
     // An element leaves the other side's active list once the sweep has passed its extent.
-    std::vector<const Item*> order;
     order.reserve(items.size());
-    for (const Item& it : items) order.push_back(&it);
-    std::sort(order.begin(), order.end(), [](const Item* p, const Item* q) { return p->box.x0 < q->box.x0; });
-    std::vector<const Item*> activeA, activeB;
-    std::vector<Found> found;
+    for (const Item& it : items) order.emplace_back(it.box.x0, &it);
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<double, const Item*>& p, const std::pair<double, const Item*>& q) {
+                  return p.first < q.first;
+              });
     Point2 pts[kMaxElementCrossings];
-    for (const Item* it : order) {
+    double along[kMaxElementCrossings];
+    for (const auto& entry : order) {
+        const Item* it = entry.second;
         std::vector<const Item*>& others = it->ofA ? activeB : activeA;
         for (size_t k = 0; k < others.size();) {
             const Item* other = others[k];
@@ -387,19 +492,31 @@ std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const
             if (other->box.y1 < it->box.y0 || other->box.y0 > it->box.y1) continue;
             const Item& ia = it->ofA ? *it : *other;
             const Item& ib = it->ofA ? *other : *it;
-            int n = IntersectShapes(ia.s, ib.s, true, pts);
-            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, AlongShape(ia.s, pts[m]), pts[m]});
+            int n = IntersectShapes(ia.s, ib.s, true, pts, along);
+            for (int m = 0; m < n; ++m) found.push_back(Found{ia.index, along[m], pts[m]});
         }
         (it->ofA ? activeA : activeB).push_back(it);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
+    auto before = [](const Found& p, const Found& q) {
         return p.element != q.element ? p.element < q.element : p.along < q.along;
-    });
-    std::vector<Point2> out;
-    PointSet seen;
+    };
+    // Every stable sort puts the points in the one order the keys define; the few found usually are
+    // sorted in place, without the buffer a stable sort asks for. Keys that are not numbers define no
+    // order, and are left to the stable sort itself.
+    bool plain = found.size() <= 16;
+    for (const Found& f : found) plain = plain && !std::isnan(f.along);
+    if (plain) {
+        for (size_t i = 1; i < found.size(); ++i) {
+            Found f = found[i];
+            size_t j = i;
+            for (; j > 0 && before(f, found[j - 1]); --j) found[j] = found[j - 1];
+            found[j] = f;
+        }
+    } else {
+        std::stable_sort(found.begin(), found.end(), before);
+    }
     for (const Found& f : found)
-        if (seen.InsertIfNew(f.p)) out.push_back(f.p);
-    return out;
+        if (seen.InsertIfNew(f.p)) out->push_back(f.p);
 }
 
 }  // namespace vek

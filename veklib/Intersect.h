@@ -50,5 +50,7 @@ int IntersectElements(const ElementRecord& a, const ElementRecord& b, bool bound
 // along a: by element, then along the element from its start. Records that IntersectElements does not
 // read are passed over.
 std::vector<Point2> IntersectOutlines(const std::vector<ElementRecord>& a, const std::vector<ElementRecord>& b);
+// The same points written to *out (its earlier content replaced), for callers that keep one buffer.
+void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b, size_t nb, std::vector<Point2>* out);
 
 }  // namespace vek

@@ -99,18 +99,51 @@ bool WireCentre(const std::vector<ElementRecord>& loops, Point2* centre) {
 }  // namespace
 
 std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count) {
-    std::vector<ElementRecord> chain, out;
+    std::vector<ElementRecord> out;
+    ClosedLoops(list, count, &out);
+    return out;
+}
+
+bool ChainsOn(const ElementRecord* list, size_t count, size_t i) {
+    const ElementRecord& r = list[i];
+    if (r.kind != kKindLine && r.kind != kKindArc) return false;
+    Point2 end = EndOf(r), next = StartOf(list[(i + 1) % count]);
+    return end.x == next.x && end.y == next.y;
+}
+
+bool LoopsAreTheList(const ElementRecord* list, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!ChainsOn(list, count, i)) return false;
+    return true;
+}
+
+void ClosedLoops(const ElementRecord* list, size_t count, std::vector<ElementRecord>* out) {
+    out->clear();
+    size_t chain = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!Counted(list[i].kind)) continue;
-        (list[i].kind == kKindCircle ? out : chain).push_back(list[i]);
+        if (list[i].kind == kKindCircle)
+            out->push_back(list[i]);
+        else
+            ++chain;
     }
-    for (size_t i = 0; i < chain.size(); ++i) {
-        out.push_back(chain[i]);
-        Point2 end = EndOf(chain[i]);
-        Point2 next = StartOf(chain[(i + 1) % chain.size()]);
-        if (end.x != next.x || end.y != next.y) out.push_back(MakeLineRecord(end, next));
+    out->reserve(out->size() + 2 * chain);
+    // Each chain element, then the line across the gap to the next one (the last wraps to the first).
+    auto append = [out](const ElementRecord& element, const ElementRecord& following) {
+        out->push_back(element);
+        Point2 end = EndOf(element);
+        Point2 next = StartOf(following);
+        if (end.x != next.x || end.y != next.y) out->push_back(MakeLineRecord(end, next));
+    };
+    const ElementRecord* first = nullptr;
+    const ElementRecord* previous = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        if (!Counted(list[i].kind) || list[i].kind == kKindCircle) continue;
+        if (!first) first = &list[i];
+        if (previous) append(*previous, list[i]);
+        previous = &list[i];
     }
-    return out;
+    if (previous) append(*previous, *first);
 }
 
 AreaMoments LoopMoments(const std::vector<ElementRecord>& loops) {

@@ -15,6 +15,14 @@ namespace vek {
 // tail to its head. Circles are loops of their own and take no part in the gaps; a full-turn arc
 // (start and end within 1e-6) standing alone closes on itself.
 std::vector<ElementRecord> ClosedLoops(const ElementRecord* list, size_t count);
+// The same loops written to *out (its earlier content replaced), for callers that keep one buffer.
+void ClosedLoops(const ElementRecord* list, size_t count, std::vector<ElementRecord>* out);
+// True when ClosedLoops would answer the list itself: lines and arcs only, each ending exactly where
+// the next starts (the last where the first starts). Such a list can be read as its loops in place.
+bool LoopsAreTheList(const ElementRecord* list, size_t count);
+// The test of LoopsAreTheList for record i (< count): a line or arc ending exactly where the next
+// record (after the last, the first) starts.
+bool ChainsOn(const ElementRecord* list, size_t count, size_t i);
 
 // Signed area and first moments of the region the loops enclose: positive counter-clockwise. Lines
 // count their trapezoid, arcs their chord plus the circular segment between chord and arc (added for

@@ -1,6 +1,7 @@
 // The drawing store: ids, segments and their chains, layers, the resolved outline, the message log.
 #include "veklib/Store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(_WIN32)
@@ -10,11 +11,6 @@
 #endif
 
 namespace vek {
-
-Drawing& TheDrawing() {
-    static Drawing drawing;
-    return drawing;
-}
 
 void ResetDrawing() {
     Drawing& d = TheDrawing();
@@ -29,32 +25,45 @@ int32_t NewId() {
 }
 
 Segment* FindSegment(int32_t id) {
-    auto& segs = TheDrawing().segments;
-    auto it = segs.find(id);
-    return it == segs.end() ? nullptr : &it->second;
+    Drawing& d = TheDrawing();
+    if (id == d.lastFoundId) return d.lastFound;
+    Segment** seg = d.segmentIndex.Find(id);
+    if (!seg) return nullptr;
+    d.lastFoundId = id;
+    d.lastFound = *seg;
+    return d.lastFound;
 }
 
 Element* FindElement(int32_t id, Segment** owner, size_t* index) {
     Drawing& d = TheDrawing();
-    auto it = d.elementSegment.find(id);
-    if (it == d.elementSegment.end()) return nullptr;
-    Segment* seg = FindSegment(it->second);
+    ElementPlace* place = d.elementSegment.Find(id);
+    if (!place) return nullptr;
+    Segment* seg = FindSegment(place->segment);
     if (!seg) return nullptr;
-    auto hint = seg->positionHint.find(id);
-    if (hint == seg->positionHint.end() || hint->second >= seg->elements.size() ||
-        seg->elements[hint->second].id != id) {
+    size_t i = place->hint;
+    if (i >= seg->elements.size() || seg->elements[i].id != id) {
         // The chain changed since the hints were taken: one pass renews them all, so a walk along
         // the chain costs one pass, not one per element.
-        seg->positionHint.clear();
-        seg->positionHint.reserve(seg->elements.size());
-        for (size_t i = 0; i < seg->elements.size(); ++i) seg->positionHint[seg->elements[i].id] = i;
-        hint = seg->positionHint.find(id);
-        if (hint == seg->positionHint.end()) return nullptr;
+        bool found = false;
+        for (size_t j = 0; j < seg->elements.size(); ++j) {
+            int32_t other = seg->elements[j].id;
+            if (ElementPlace* p = d.elementSegment.Find(other)) p->hint = j;
+            if (other == id) {
+                i = j;
+                found = true;
+            }
+        }
+        if (!found) return nullptr;
     }
-    size_t i = hint->second;
     if (owner) *owner = seg;
     if (index) *index = i;
     return &seg->elements[i];
+}
+
+void PlaceElement(int32_t element, int32_t segment, size_t index) {
+    ElementPlace& place = TheDrawing().elementSegment.Insert(element);
+    place.segment = segment;
+    place.hint = index;
 }
 
 bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
@@ -71,6 +80,7 @@ Layer& EnsureLayer(int32_t id) {
 Segment& CreateSegment(int32_t layer) {
     int32_t id = NewId();
     Segment& seg = TheDrawing().segments[id];
+    TheDrawing().segmentIndex.Insert(id) = &seg;
     seg.id = id;
     seg.layer = layer;
     EnsureLayer(layer);
@@ -81,7 +91,12 @@ void EraseSegment(int32_t id) {
     Drawing& d = TheDrawing();
     auto it = d.segments.find(id);
     if (it == d.segments.end()) return;
-    for (const Element& e : it->second.elements) d.elementSegment.erase(e.id);
+    for (const Element& e : it->second.elements) d.elementSegment.Erase(e.id);
+    d.segmentIndex.Erase(id);
+    if (d.lastFoundId == id) {
+        d.lastFoundId = -1;
+        d.lastFound = nullptr;
+    }
     d.segments.erase(it);
 }
 
@@ -92,27 +107,30 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
     e.rec.reserved = 0;
     e.attr = attr;
     if (index > seg.elements.size()) index = seg.elements.size();
+    // Figures are built an element at a time: room for a few at once, rather than a move per element.
+    if (seg.elements.size() == seg.elements.capacity()) seg.elements.reserve(std::max<size_t>(8, 2 * seg.elements.size()));
     seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
-    TheDrawing().elementSegment[e.id] = seg.id;
+    PlaceElement(e.id, seg.id, index);
     return e.id;
 }
 
 void EraseElementAt(Segment& seg, size_t index) {
     if (index >= seg.elements.size()) return;
-    TheDrawing().elementSegment.erase(seg.elements[index].id);
+    TheDrawing().elementSegment.Erase(seg.elements[index].id);
     seg.elements.erase(seg.elements.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 Segment& CopySegment(const Segment& source) {
-    Segment copy = source;  // taken before the map may move
-    Segment& seg = CreateSegment(copy.layer);
+    // The segments' map never moves its entries, so `source` stays valid while the copy is added.
+    Segment& seg = CreateSegment(source.layer);
     int32_t id = seg.id;
-    seg = copy;
+    seg = source;
     seg.id = id;
     seg.part = -1;
-    for (Element& e : seg.elements) {
+    for (size_t i = 0; i < seg.elements.size(); ++i) {
+        Element& e = seg.elements[i];
         e.id = NewId();
-        TheDrawing().elementSegment[e.id] = id;
+        PlaceElement(e.id, id, i);
     }
     return seg;
 }
@@ -211,32 +229,52 @@ static void MoveEnd(ElementRecord* r, Point2 p) {
     else if (r->kind == kKindArc) SetArcEnd(r, p);
 }
 
+bool ResolvedRecord(const Segment& seg, size_t i, ElementRecord* rec) {
+    const size_t n = seg.elements.size();
+    const Element& e = seg.elements[i];
+    *rec = e.rec;
+    if (e.rec.kind == kKindCorner) rec->kind = kKindArc;
+    if (e.rec.kind == kKindChamfer) rec->kind = kKindLine;
+    if (rec->kind != kKindLine && rec->kind != kKindArc && rec->kind != kKindCircle) return false;
+    if (!IsCornerKind(e.rec.kind) && n > 1) {
+        // The chain wraps only on a closed figure; an open chain's ends keep their own points.
+        bool hasPrev = i > 0 || seg.closed;
+        bool hasNext = i + 1 < n || seg.closed;
+        const Element& prev = seg.elements[(i + n - 1) % n];
+        const Element& next = seg.elements[(i + 1) % n];
+        if (hasPrev && IsCornerKind(prev.rec.kind)) {
+            Point2 p;
+            if (ElementEndPoint(prev.rec, &p)) MoveStart(rec, p);
+        }
+        if (hasNext && IsCornerKind(next.rec.kind)) {
+            Point2 p;
+            if (ElementStartPoint(next.rec, &p)) MoveEnd(rec, p);
+        }
+    }
+    return true;
+}
+
+const ElementRecord* ResolvedView(const Segment& seg, size_t i, ElementRecord* scratch) {
+    const size_t n = seg.elements.size();
+    const Element& e = seg.elements[i];
+    const int32_t kind = e.rec.kind;
+    bool asStored = kind == kKindLine || kind == kKindArc || kind == kKindCircle;
+    if (asStored && n > 1) {
+        bool hasPrev = i > 0 || seg.closed, hasNext = i + 1 < n || seg.closed;
+        asStored = !(hasPrev && IsCornerKind(seg.elements[(i + n - 1) % n].rec.kind)) &&
+                   !(hasNext && IsCornerKind(seg.elements[(i + 1) % n].rec.kind));
+    }
+    if (asStored) return &e.rec;
+    return ResolvedRecord(seg, i, scratch) ? scratch : nullptr;
+}
+
 std::vector<OutlineItem> ResolvedOutline(const Segment& seg) {
     std::vector<OutlineItem> out;
     const size_t n = seg.elements.size();
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const Element& e = seg.elements[i];
-        OutlineItem item{e.rec, e.id};
-        if (e.rec.kind == kKindCorner) item.rec.kind = kKindArc;
-        if (e.rec.kind == kKindChamfer) item.rec.kind = kKindLine;
-        if (item.rec.kind != kKindLine && item.rec.kind != kKindArc && item.rec.kind != kKindCircle) continue;
-        if (!IsCornerKind(e.rec.kind) && n > 1) {
-            // The chain wraps only on a closed figure; an open chain's ends keep their own points.
-            bool hasPrev = i > 0 || seg.closed;
-            bool hasNext = i + 1 < n || seg.closed;
-            const Element& prev = seg.elements[(i + n - 1) % n];
-            const Element& next = seg.elements[(i + 1) % n];
-            if (hasPrev && IsCornerKind(prev.rec.kind)) {
-                Point2 p;
-                if (ElementEndPoint(prev.rec, &p)) MoveStart(&item.rec, p);
-            }
-            if (hasNext && IsCornerKind(next.rec.kind)) {
-                Point2 p;
-                if (ElementStartPoint(next.rec, &p)) MoveEnd(&item.rec, p);
-            }
-        }
-        out.push_back(item);
+        OutlineItem item{ElementRecord{}, seg.elements[i].id};
+        if (ResolvedRecord(seg, i, &item.rec)) out.push_back(item);
     }
     return out;
 }

@@ -33,10 +33,87 @@ struct Segment {
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
     std::vector<Element> elements;  // chain order
-    // Where each element id sat in the chain when last looked up. A hint only: every use checks it
-    // against the chain and rebuilds it when the chain has changed, so nothing has to keep it current.
-    mutable std::unordered_map<int32_t, size_t> positionHint;
 };
+
+// Where an element lives: its segment, and where it sat in that segment's chain when last looked up.
+// The position is a hint only: every lookup checks it against the chain and renews the hints of the
+// whole chain when the chain has changed, so nothing has to keep it current.
+struct ElementPlace {
+    int32_t segment = -1;
+    size_t hint = 0;
+};
+
+// Values by id (ids are positive; 0 marks a free slot): an open-addressed table (linear probing, at most
+// half full, ids spread by Fibonacci hashing), so that the lookup every host call starts with neither
+// divides nor allocates.
+template <class Value>
+class IdTable {
+public:
+    Value* Find(int32_t id) {
+        if (id <= 0 || slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Home(id);; i = (i + 1) & mask) {
+            if (slots_[i].id == id) return &slots_[i].value;
+            if (slots_[i].id == 0) return nullptr;
+        }
+    }
+    // The id's value, a new default one when the id is not yet listed.
+    Value& Insert(int32_t id) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(id);
+        for (; slots_[i].id != 0; i = (i + 1) & mask)
+            if (slots_[i].id == id) return slots_[i].value;
+        slots_[i].id = id;
+        slots_[i].value = Value{};
+        ++used_;
+        return slots_[i].value;
+    }
+    // Backward-shift deletion: the entries after the freed slot that would no longer be found from
+    // their home slot move up into it, so that no marker of a deleted entry is ever needed.
+    void Erase(int32_t id) {
+        if (id <= 0 || slots_.empty()) return;
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(id);
+        for (; slots_[i].id != id; i = (i + 1) & mask)
+            if (slots_[i].id == 0) return;
+        for (size_t j = (i + 1) & mask; slots_[j].id != 0; j = (j + 1) & mask) {
+            size_t home = Home(slots_[j].id);
+            // Slot j's entry may fill the hole at i when its home does not lie cyclically in (i, j].
+            bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (homeBetween) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = Slot{};
+        --used_;
+    }
+    size_t Size() const { return used_; }
+
+private:
+    struct Slot {
+        int32_t id = 0;
+        Value value{};
+    };
+    size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> shift_; }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.assign(size, Slot{});
+        shift_ = 32;
+        for (size_t n = size; n > 1; n >>= 1) --shift_;
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.id != 0) Insert(slot.id) = slot.value;
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    unsigned shift_ = 32;
+};
+
+// The places of the drawing's elements by id.
+using ElementIndex = IdTable<ElementPlace>;
 
 struct Layer {
     int32_t id = 0;
@@ -71,7 +148,12 @@ struct Fault {
 
 struct Drawing {
     std::map<int32_t, Segment> segments;  // by id, which is creation order
-    std::unordered_map<int32_t, int32_t> elementSegment;
+    // The same segments found by id in one probe; the map never moves its entries. The segment found
+    // last is looked for again by most calls that follow, and is asked for first.
+    IdTable<Segment*> segmentIndex;
+    int32_t lastFoundId = -1;
+    Segment* lastFound = nullptr;
+    ElementIndex elementSegment;
     std::map<int32_t, Layer> layers;
     std::map<int32_t, Part> parts;
     // Segments, elements and parts draw their ids from one counter: ids are positive, handed out once,
@@ -98,13 +180,20 @@ struct Drawing {
     std::string handedOutText;
 };
 
-Drawing& TheDrawing();
+// The one drawing; inline, since nearly every host call starts here.
+inline Drawing& TheDrawing() {
+    static Drawing drawing;
+    return drawing;
+}
 void ResetDrawing();
 
 int32_t NewId();
 Segment* FindSegment(int32_t id);
 // The element and, when asked, its segment and its index in the chain; nullptr for an unknown id.
 Element* FindElement(int32_t id, Segment** owner = nullptr, size_t* index = nullptr);
+// Records that the element now belongs to the segment, at `index` of its chain where the caller knows
+// it (a hint like any other: checked at the next lookup).
+void PlaceElement(int32_t element, int32_t segment, size_t index = 0);
 Layer& EnsureLayer(int32_t id);
 bool IsValidLayerNumber(int32_t id);
 
@@ -134,6 +223,14 @@ struct OutlineItem {
     int32_t elementId;
 };
 std::vector<OutlineItem> ResolvedOutline(const Segment& seg);
+// The outline's record of the element at `index` of the chain, as ResolvedOutline has it; false when
+// that element adds none (a kind other than a line, arc, circle, corner or chamfer). For walking the
+// outline without building it.
+bool ResolvedRecord(const Segment& seg, size_t index, ElementRecord* rec);
+// The same record without copying where the outline holds the element as stored (a line, arc or
+// circle with no corner beside it): a pointer to the stored record, else to *scratch filled in; nullptr
+// where the element adds none. Valid while the chain is unchanged.
+const ElementRecord* ResolvedView(const Segment& seg, size_t index, ElementRecord* scratch);
 
 // Messages: CP949 in, UTF-8 kept.
 std::string Cp949ToUtf8(const char* text);

@@ -79,6 +79,33 @@ TEST_F(MergeTest, CrossingSquaresGiveTheEightSidedOutline) {
     ExpectMessage(nullptr);
 }
 
+TEST_F(MergeTest, PiecesMetAtTheirTailsAreTurnedAndReadAgain) {
+    // B drawn counter-clockwise: the walk meets B's pieces at their tails and turns them round before
+    // taking them on, so what it read of their ends before no longer holds.
+    struct Row {
+        const char* what;
+        bool slot;    // a square crossing A's corner, or a slot about (5, 5) and (15, 5) of radius 2
+        double area;  // the slot adds the band 10..15 x 3..7 and the half disc about (15, 5)
+    };
+    const Row rows[] = {{"square", false, 175.0}, {"slot", true, 100.0 + 20.0 + 2.0 * kTestPi}};
+    for (const Row& r : rows) {
+        SetUp();
+        int32_t a0 = vekbuild::Rectangle(1, 0, 0, 10, 10);
+        int32_t b0 = r.slot ? vekbuild::Slot(1, {5, 5}, {15, 5}, 2)
+                            : vekbuild::Polygon(1, {{5, 5}, {15, 5}, {15, 15}, {5, 15}});
+        if (r.slot) {
+            ASSERT_NE(VekFigReverse(b0), -1);
+        }
+        ASSERT_GT(geomtest::SignedArea(geomtest::Outline(b0)), 0.0) << r.what;  // counter-clockwise
+        FigureRef a = Ref(a0);
+        ASSERT_TRUE(MergeOutline(&a, b0, kLayer)) << r.what;
+        EXPECT_TRUE(VekFigIsClosed(a.id)) << r.what;
+        EXPECT_NEAR(OutlineArea(a.id), r.area, 1e-9) << r.what;
+        ExpectSegmentsLeft({a.id}, r.what);
+        ExpectMessage(nullptr);
+    }
+}
+
 TEST_F(MergeTest, FiguresThatDoNotCrossKeepTheLargerTiesGoingToB) {
     struct Row {
         const char* what;

@@ -1,6 +1,7 @@
 // Direction angles, arc middles, chamfer sizes, wrapped neighbours, list records and figure clean-up.
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "frame/VekLib.h"
@@ -253,6 +254,54 @@ TEST(FindRecordIndexTest, LinesByTheirRaysArcsByGeometryFurtherKindFieldByField)
     };
     for (const Row& r : rows) EXPECT_EQ(FindRecordIndex(list, 4, r.key), r.want) << r.what;
     EXPECT_EQ(FindRecordIndex(list, 1, MakeLineRecord({0, 0}, {10, 10})), -1);  // only `count` records seen
+}
+
+// The index answers every key as the plain search does: on a list crowded with near misses (arcs whose
+// centres, ends or radii differ by about the tolerance, lines on nearly the same rays, repeats of one
+// record), for keys taken from the list and nudged off it.
+TEST(FindRecordIndexTest, TheIndexAnswersAsThePlainSearch) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double nudges[] = {0.0, 4e-7, -4e-7, 9.9e-7, 1.1e-6, 3e-6, 1e-3};
+    auto nudge = [&](double v) { return v + nudges[rng() % 7]; };
+    std::vector<ElementRecord> list;
+    for (int i = 0; i < 600; ++i) {
+        Point2 c{std::floor(20 * unit(rng)), std::floor(20 * unit(rng))};  // few distinct centres
+        int kind = static_cast<int>(rng() % 6);
+        if (kind < 3) {
+            double a = 2 * kTestPi * unit(rng), r = 1 + std::floor(3 * unit(rng));
+            Point2 s{c.x + r * std::cos(a), c.y + r * std::sin(a)}, e{c.x + r * std::cos(a + 1), c.y + r * std::sin(a + 1)};
+            list.push_back(MakeArcRecord({nudge(c.x), nudge(c.y)}, s, e, nudge(r), kArcCounterClockwise));
+        } else if (kind < 5) {
+            Point2 d{std::floor(3 * unit(rng)) - 1, std::floor(3 * unit(rng)) - 1};
+            list.push_back(MakeLineRecord(c, {nudge(c.x + d.x * 5), nudge(c.y + d.y * 5)}));
+        } else {
+            // A repeat, an arc's with its centre a little aside: both match keys between them.
+            ElementRecord again = i > 0 ? list[rng() % i] : MakeLineRecord(c, {c.x + 1, c.y});
+            if (again.kind == kKindArc) SetArcCentre(&again, {ArcCentre(again).x + (rng() % 2 ? 4e-7 : -4e-7), ArcCentre(again).y});
+            list.push_back(again);
+        }
+    }
+    const int32_t n = static_cast<int32_t>(list.size());
+    RecordIndex index;
+    BuildRecordIndex(list.data(), n, &index);
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ElementRecord key = list[rng() % list.size()];
+        if (key.kind == kKindLine && rng() % 2) {
+            Point2 s = LineStart(key), e = LineEnd(key);
+            double t = 2 * unit(rng) - 0.5;  // a piece of the same line, or reaching past it
+            key = rng() % 3 ? MakeLineRecord({s.x + t * (e.x - s.x), s.y + t * (e.y - s.y)}, {nudge(e.x), e.y})
+                            : MakeChamferRecord(s, e);
+        } else if (key.kind == kKindArc && rng() % 2) {
+            SetArcCentre(&key, {nudge(ArcCentre(key).x), ArcCentre(key).y});
+            if (rng() % 2) key.kind = kKindCorner;
+        }
+        int32_t want = FindRecordIndex(list.data(), n, key);
+        ASSERT_EQ(FindIndexedRecord(list.data(), index, key), want) << "key " << i;
+        found += want >= 0;
+    }
+    EXPECT_GT(found, 1500);  // most keys must find a record, or the comparison proves little
 }
 
 class NormalizeTest : public DrawingTest {};
