@@ -11,16 +11,6 @@ constexpr platform::Colour kSelectionRed = platform::MakeColour(255, 0, 0);
 constexpr int kFrameMargin = 3;
 constexpr int kFramePenWidth = 2;
 
-const ColorTable& Colours() {
-    static const ColorTable table = BuildColorTable();
-    return table;
-}
-
-const LineTypeTable& LineTypes() {
-    static const LineTypeTable table = BuildLineTypeTable();
-    return table;
-}
-
 }  // namespace
 
 SwatchPicker::SwatchPicker(int templateId, platform::CDialog* parent, const char* initialName)
@@ -95,13 +85,13 @@ VkStColorDlg::VkStColorDlg(platform::CDialog* parent) : SwatchPicker(kTemplateId
 VkStColorDlg::~VkStColorDlg() = default;
 
 int VkStColorDlg::ColorNameToId(const std::string& name) {
-    int entry = FindColor(Colours(), name);
+    int entry = FindColor(SharedColorTable(), name);
     return entry > 0 && entry <= kColourSwatchCount ? kColourSwatchIds[entry - 1] : kColourSwatchIds[0];
 }
 
 std::string VkStColorDlg::NameOfSwatch(int id) const {
     for (int i = 0; i < kColourSwatchCount; ++i)
-        if (kColourSwatchIds[i] == id) return Colours().entries[i + 1].name;
+        if (kColourSwatchIds[i] == id) return SharedColorTable().entries[i + 1].name;
     return std::string();
 }
 
@@ -123,13 +113,13 @@ VkStLTypeDlg::VkStLTypeDlg(platform::CDialog* parent) : SwatchPicker(kTemplateId
 VkStLTypeDlg::~VkStLTypeDlg() = default;
 
 int VkStLTypeDlg::LineTypeNameToId(const std::string& name) {
-    int entry = FindLineType(LineTypes(), name);
+    int entry = FindLineType(SharedLineTypeTable(), name);
     return entry > 0 && entry <= kLineTypeSwatchCount ? kLineTypeSwatchIds[entry - 1] : kLineTypeSwatchIds[0];
 }
 
 std::string VkStLTypeDlg::NameOfSwatch(int id) const {
     for (int i = 0; i < kLineTypeSwatchCount; ++i)
-        if (kLineTypeSwatchIds[i] == id) return LineTypes().entries[i + 1].name;
+        if (kLineTypeSwatchIds[i] == id) return SharedLineTypeTable().entries[i + 1].name;
     return std::string();
 }
 
@@ -148,6 +138,6 @@ int VkStLTypeDlg::OnInitDialog() {
 }
 
 int LineTypeBitmapId(const std::string& name) {
-    int entry = FindLineType(LineTypes(), name);
+    int entry = FindLineType(SharedLineTypeTable(), name);
     return entry > 0 && entry <= kLineTypeSwatchCount ? kLineTypeBitmapFirst + entry - 1 : kLineTypeBitmapFirst;
 }

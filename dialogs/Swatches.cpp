@@ -5,17 +5,12 @@
 
 namespace {
 
-const ColorTable& Colours() {
-    static const ColorTable table = BuildColorTable();
-    return table;
-}
-
-platform::Colour ColourOfEntry(int entry) { return PackedColor(Colours().entries[entry]); }
+platform::Colour ColourOfEntry(int entry) { return PackedColor(SharedColorTable().entries[entry]); }
 
 }  // namespace
 
 platform::Colour SwatchColourOf(const std::string& name) {
-    int entry = FindColor(Colours(), name);
+    int entry = FindColor(SharedColorTable(), name);
     return ColourOfEntry(entry > 0 ? entry : 1);
 }
 

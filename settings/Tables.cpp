@@ -45,6 +45,16 @@ LineTypeTable BuildLineTypeTable() {
     return t;
 }
 
+const ColorTable& SharedColorTable() {
+    static const ColorTable table = BuildColorTable();
+    return table;
+}
+
+const LineTypeTable& SharedLineTypeTable() {
+    static const LineTypeTable table = BuildLineTypeTable();
+    return table;
+}
+
 int32_t FindColor(const ColorTable& table, const std::string& name) {
     for (int32_t i = 1; i <= table.count; ++i)
         if (EqualsIgnoringCase(table.entries[i].name, name)) return i;

@@ -30,6 +30,9 @@ struct LineTypeTable {
 
 ColorTable BuildColorTable();
 LineTypeTable BuildLineTypeTable();
+// The two tables built once, for readers that look names up at every paint (the dialogs' swatches).
+const ColorTable& SharedColorTable();
+const LineTypeTable& SharedLineTypeTable();
 
 // Entry number of the first entry 1..count whose name equals `name` ignoring case (whole names, no
 // trimming); 0 when none does.

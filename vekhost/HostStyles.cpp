@@ -8,7 +8,7 @@
 namespace vekhost {
 
 int32_t SwatchOf(int32_t colour) {
-    ColorTable table = BuildColorTable();
+    const ColorTable& table = SharedColorTable();
     for (int32_t i = 1; i <= table.count; ++i)
         if (table.entries[i].number == colour) {
             const ColorEntry& e = table.entries[i];
@@ -19,7 +19,7 @@ int32_t SwatchOf(int32_t colour) {
 
 int32_t HostColourOf(int aci, int32_t trueColour) {
     if (trueColour >= 0) {
-        ColorTable table = BuildColorTable();
+        const ColorTable& table = SharedColorTable();
         for (int32_t i = 1; i <= table.count; ++i)
             if (SwatchOf(table.entries[i].number) == trueColour) return table.entries[i].number;
     }
@@ -29,14 +29,14 @@ int32_t HostColourOf(int aci, int32_t trueColour) {
 int AciOf(int32_t colour) { return colour >= 1 && colour <= 255 ? colour : 7; }
 
 std::vector<int32_t> HostLineTypes() {
-    LineTypeTable table = BuildLineTypeTable();
+    const LineTypeTable& table = SharedLineTypeTable();
     std::vector<int32_t> numbers;
     for (int32_t i = 1; i <= table.count; ++i) numbers.push_back(table.entries[i].number);
     return numbers;
 }
 
 std::string LineTypeFileName(int32_t lineType) {
-    LineTypeTable table = BuildLineTypeTable();
+    const LineTypeTable& table = SharedLineTypeTable();
     for (int32_t i = 2; i <= table.count; ++i)
         if (table.entries[i].number == lineType) return table.entries[i].name;
     return "Continuous";
@@ -46,7 +46,7 @@ int32_t HostLineTypeOf(const std::string& name, bool* known) {
     *known = true;
     std::string upper = UpperName(name);
     if (upper == "CONTINUOUS") return HostLineTypes().front();
-    LineTypeTable table = BuildLineTypeTable();
+    const LineTypeTable& table = SharedLineTypeTable();
     int32_t entry = FindLineType(table, upper);
     if (entry > 0) return table.entries[entry].number;
     *known = false;
@@ -54,7 +54,7 @@ int32_t HostLineTypeOf(const std::string& name, bool* known) {
 }
 
 std::vector<int> LineTypeRunsOf(int32_t lineType) {
-    LineTypeTable table = BuildLineTypeTable();
+    const LineTypeTable& table = SharedLineTypeTable();
     for (int32_t i = 1; i <= table.count; ++i) {
         if (table.entries[i].number != lineType) continue;
         for (const linetype::LineTypeRuns& runs : linetype::kLineTypeRuns) {
