@@ -121,22 +121,24 @@ Point2 LastPoint(const ElementRecord& rec) {
     return Point2{0.0, 0.0};
 }
 
-// The head and tail records of a piece from one read of its list: each element's record is taken from
-// the list of its own segment, as GetOwnRecord takes it, so where an element belonged to another
-// segment it is read as GetOwnRecord reads it.
+// The head and tail records of a piece from one read of its list, as GetOwnRecord answers them. The
+// head and tail are the piece's own first and last elements (orders 1 and n): where the list holds one
+// record per element, GetListRecords takes them by order, so they are its first and last records, found
+// without asking the host where each element sits.
 PieceEnds ReadPieceEnds(int32_t piece, int32_t tag) {
     PieceEnds ends;
+    const int32_t head = VekSgmGetHeadElementId(piece), tail = VekSgmGetTailElementId(piece);
+    if (head == -1) return ends;  // an empty piece: no tail either
     FigureListBuffer list;
-    int read = 0;  // 0 not yet, 1 read, -1 refused
-    auto own = [&](int32_t element, ElementRecord* rec) {
-        if (element == -1) return false;
-        FigureRef ref{tag, element};
-        if (VekElmGetSegment(element) != piece) return GetOwnRecord(ref, rec);
-        if (read == 0) read = ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) && list.count > 0 ? 1 : -1;
-        return read == 1 && GetListRecords(list, ref, nullptr, rec, nullptr);
-    };
-    ends.hasHead = own(VekSgmGetHeadElementId(piece), &ends.head);
-    ends.hasTail = own(VekSgmGetTailElementId(piece), &ends.tail);
+    if (!ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) || list.count <= 0) return ends;
+    if (list.count == VekSgmGetElementCount(piece)) {
+        ends.head = list.records()[0];
+        ends.tail = list.records()[list.count - 1];
+        ends.hasHead = ends.hasTail = true;
+        return ends;
+    }
+    ends.hasHead = GetListRecords(list, FigureRef{tag, head}, nullptr, &ends.head, nullptr);
+    ends.hasTail = GetListRecords(list, FigureRef{tag, tail}, nullptr, &ends.tail, nullptr);
     return ends;
 }
 
