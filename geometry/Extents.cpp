@@ -25,8 +25,11 @@ void WidenByArc(Bounds* b, const ElementRecord& arc) {
     Point2 c = ArcCentre(arc);
     double r = ArcRadius(arc);
     const Point2 axisPoints[4] = {{c.x - r, c.y}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x, c.y + r}};
-    for (const Point2& q : axisPoints)
-        if (VekAriOnchkArc(&arc, &q) == 2) Widen(b, q);
+    for (const Point2& q : axisPoints) {
+        // A point the bounds hold already would widen nothing, on the arc or not: the host is not asked.
+        bool held = q.x >= b->xMin && q.x <= b->xMax && q.y >= b->yMin && q.y <= b->yMax;
+        if (!held && VekAriOnchkArc(&arc, &q) == 2) Widen(b, q);
+    }
 }
 
 void WidenByRecord(Bounds* b, const ElementRecord& rec) {

@@ -42,19 +42,48 @@ int32_t PlainCopy(int32_t segment) {
     return VekSgmEditSegment(segment, &origin, &origin, 0.0, 1.0, 0);
 }
 
+// The lists of a merge, with the room they have grown to.
+struct MergeLists {
+    IdList piecesA, piecesB, outer, inner, chain;
+    std::vector<std::pair<int32_t, PieceEnds>> ends;
+    void Swap(MergeLists* other) {
+        piecesA.swap(other->piecesA);
+        piecesB.swap(other->piecesB);
+        outer.swap(other->outer);
+        inner.swap(other->inner);
+        chain.swap(other->chain);
+        ends.swap(other->ends);
+    }
+};
+
+// The lists' room kept from one merge to the next, rather than allocated and freed by every merge (the
+// plug-in runs on the host's thread only). A merge inside another would merely start without room.
+MergeLists& KeptMergeLists() {
+    static MergeLists lists;
+    return lists;
+}
+
 // Every segment the merge makes or cuts, by the stage it has reached. On a failure, or should the host
 // run out of memory under a list, everything still listed here is deleted.
-struct MergeWork {
+struct MergeWork : MergeLists {
+    // The lists are taken from the kept ones, and given back emptied.
+    MergeWork() { Swap(&KeptMergeLists()); }
+    ~MergeWork() {
+        for (IdList* list : {&piecesA, &piecesB, &outer, &inner, &chain}) list->clear();
+        ends.clear();
+        Swap(&KeptMergeLists());
+    }
+    MergeWork(const MergeWork&) = delete;
+    MergeWork& operator=(const MergeWork&) = delete;
+
     int32_t tag = 0;
     int32_t copyA = -1, copyB = -1, rectangle = -1;
     // The working copies' records, for the inside tests: two 88 KB lists, kept on the heap (as every
     // figure list here) while the record routines the merge calls read lists of their own.
     FigureListBuffer listA, listB;
-    IdList piecesA, piecesB, outer, inner, chain;
-    // What each piece's list says of its ends, read once per piece: from the sorting of the pieces to the
-    // end of the walk nothing changes a piece but its reversal, which drops what was read of it. A merge
-    // makes a handful of pieces: a short list searched in order serves.
-    std::vector<std::pair<int32_t, PieceEnds>> ends;
+    // `ends` holds what each piece's list says of its ends, read once per piece: from the sorting of the
+    // pieces to the end of the walk nothing changes a piece but its reversal, which drops what was read
+    // of it. A merge makes a handful of pieces: a short list searched in order serves.
     void ForgetEnds(int32_t piece) {
         for (size_t i = 0; i < ends.size(); ++i)
             if (ends[i].first == piece) {
@@ -121,22 +150,24 @@ Point2 LastPoint(const ElementRecord& rec) {
     return Point2{0.0, 0.0};
 }
 
-// The head and tail records of a piece from one read of its list: each element's record is taken from
-// the list of its own segment, as GetOwnRecord takes it, so where an element belonged to another
-// segment it is read as GetOwnRecord reads it.
+// The head and tail records of a piece from one read of its list, as GetOwnRecord answers them. The
+// head and tail are the piece's own first and last elements (orders 1 and n): where the list holds one
+// record per element, GetListRecords takes them by order, so they are its first and last records, found
+// without asking the host where each element sits.
 PieceEnds ReadPieceEnds(int32_t piece, int32_t tag) {
     PieceEnds ends;
+    const int32_t head = VekSgmGetHeadElementId(piece), tail = VekSgmGetTailElementId(piece);
+    if (head == -1) return ends;  // an empty piece: no tail either
     FigureListBuffer list;
-    int read = 0;  // 0 not yet, 1 read, -1 refused
-    auto own = [&](int32_t element, ElementRecord* rec) {
-        if (element == -1) return false;
-        FigureRef ref{tag, element};
-        if (VekElmGetSegment(element) != piece) return GetOwnRecord(ref, rec);
-        if (read == 0) read = ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) && list.count > 0 ? 1 : -1;
-        return read == 1 && GetListRecords(list, ref, nullptr, rec, nullptr);
-    };
-    ends.hasHead = own(VekSgmGetHeadElementId(piece), &ends.head);
-    ends.hasTail = own(VekSgmGetTailElementId(piece), &ends.tail);
+    if (!ReadFigureList(FigureRef{tag, piece}, kFigureListCapacity, &list) || list.count <= 0) return ends;
+    if (list.count == VekSgmGetElementCount(piece)) {
+        ends.head = list.records()[0];
+        ends.tail = list.records()[list.count - 1];
+        ends.hasHead = ends.hasTail = true;
+        return ends;
+    }
+    ends.hasHead = GetListRecords(list, FigureRef{tag, head}, nullptr, &ends.head, nullptr);
+    ends.hasTail = GetListRecords(list, FigureRef{tag, tail}, nullptr, &ends.tail, nullptr);
     return ends;
 }
 
@@ -285,19 +316,18 @@ int32_t BuildRectangle(const Bounds& b) {
 bool SortPieces(MergeWork* w) {
     Point2 points[kCrossingSlots];
     int32_t best = 0, start = -1;
-    IdList candidates = w->piecesA;
-    candidates.insert(candidates.end(), w->piecesB.begin(), w->piecesB.end());
     // The rectangle does not change while the pieces are counted against it: its list is read once.
     FigureListBuffer rectangle;
     bool read = ReadFigureList(w->Ref(w->rectangle), kFigureListCapacity, &rectangle);
-    for (int32_t piece : candidates) {
-        int32_t c = read ? CountCrossingsWith(w->Ref(piece), w->rectangle, rectangle, points) : -1;
-        (c >= 1 ? w->outer : w->inner).push_back(piece);
-        if (c > best) {  // strictly more: the first of equal counts keeps the start
-            best = c;
-            start = piece;
+    for (const IdList* pieces : {&w->piecesA, &w->piecesB})  // A's pieces, then B's
+        for (int32_t piece : *pieces) {
+            int32_t c = read ? CountCrossingsWith(w->Ref(piece), w->rectangle, rectangle, points) : -1;
+            (c >= 1 ? w->outer : w->inner).push_back(piece);
+            if (c > best) {  // strictly more: the first of equal counts keeps the start
+                best = c;
+                start = piece;
+            }
         }
-    }
     // Listed twice for a moment is harmless: deleting a segment that is gone already does nothing.
     w->piecesA.clear();
     w->piecesB.clear();

@@ -192,13 +192,16 @@ bool WrappedStep(const ChainView& view, int32_t n, int32_t otherEnd, int32_t* ou
     return true;
 }
 
-// `chainNext` is the element's next in the chain (VekElmGetNextElementId), which the pass needs anyway.
+// The walk from the head knows the element's place in the chain: `chainPrev` and `chainNext` are its
+// previous and next in the chain (-1 off an end; VekElmGetPrevElementId and VekElmGetNextElementId), and
+// `order` its position counted from 1 (VekElmGetElementOrder), by which OwnIndex takes the record when
+// the list holds one record per element.
 bool ReadNeighbourhood(FigureRef figure, ChainView& view, const FigureListBuffer& list, int32_t element,
-                       int32_t chainNext, Neighbourhood* h) {
+                       int32_t chainPrev, int32_t chainNext, int32_t order, Neighbourhood* h) {
     // An open figure's tail has nothing after it to join with: skip it rather than join the head.
     if (!WrappedStep(view, chainNext, view.head, &h->next)) return false;
-    if (!WrappedStep(view, VekElmGetPrevElementId(element), view.tail, &h->prev)) h->prev = -1;
-    int32_t i = OwnIndex(list, RefWithId(figure, element), &view);
+    if (!WrappedStep(view, chainPrev, view.tail, &h->prev)) h->prev = -1;
+    int32_t i = list.count == view.count ? order - 1 : OwnIndex(list, RefWithId(figure, element), &view);
     if (i < 0) return false;
     const int32_t n = list.count;
     h->own = list.records()[i];
@@ -263,7 +266,8 @@ bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
 // One pass from the head; true when it changed the figure (the ids and orders are then stale).
 bool NormalizePass(FigureRef figure) {
     // Nothing changes the figure before the pass ends at its first change: its list, element count,
-    // closed flag and ends are read once, and each element's next serves the walk and the neighbourhood.
+    // closed flag and ends are read once, and each element's next serves the walk and the neighbourhood,
+    // as the element before it in the walk and the walk's count serve for its previous and its order.
     FigureListBuffer list;
     if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
     ChainView view;
@@ -274,10 +278,12 @@ bool NormalizePass(FigureRef figure) {
     view.closed = VekFigIsClosed(figure.id) != 0;
     view.head = VekSgmGetHeadElementId(figure.id);
     view.tail = VekSgmGetTailElementId(figure.id);
-    for (int32_t e = view.head, next = -1; e != -1; e = next) {
+    int32_t order = 0;
+    for (int32_t e = view.head, prev = -1, next = -1; e != -1; prev = e, e = next) {
         next = VekElmGetNextElementId(e);
+        ++order;
         Neighbourhood h;
-        if (!ReadNeighbourhood(figure, view, list, e, next, &h)) continue;
+        if (!ReadNeighbourhood(figure, view, list, e, prev, next, order, &h)) continue;
         if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
     }
     return false;

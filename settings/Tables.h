@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct ColorEntry {
     const char* name;
@@ -45,5 +46,6 @@ inline uint32_t PackedColor(const ColorEntry& e) {
            (static_cast<uint32_t>(e.blue) << 16);
 }
 
-// Names compared without regard to case (ASCII letters only; names are ASCII).
-bool EqualsIgnoringCase(const std::string& a, const std::string& b);
+// Names compared without regard to case (ASCII letters only; names are ASCII). Views, so that the names
+// of the fixed tables are compared where they stand, without a string made of each one looked at.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -138,12 +138,33 @@ bool ClearlyOffLine(Point2 p, Point2 a, Point2 b, double tol) {
     return p.x - x1 > mx || x0 - p.x > mx || p.y - y1 > my || y0 - p.y > my;
 }
 
+// Whether the gap |Dist(c, p) - r| between p and the circle is below the tolerance (`within`) and
+// whether it is at least the tolerance (`beyond`); neither for a gap that is not a number. The square
+// root of the summed squares lies within 3 units in the last place of hypot while the squares neither
+// overflow nor fall below the normal numbers (distances between 1e-140 and 1e140): a gap it finds
+// farther than 4e-15 of the distance and radius from the tolerance decides as hypot's gap does, and
+// hypot is taken only near the tolerance.
+static void CircleGap(Point2 c, double r, Point2 p, double tol, bool* within, bool* beyond) {
+    const double dx = p.x - c.x, dy = p.y - c.y;
+    const double root = std::sqrt(dx * dx + dy * dy);
+    const double rough = std::fabs(root - r);
+    if (root > 1e-140 && root < 1e140 && std::fabs(rough - tol) > 4e-15 * (root + std::fabs(r))) {
+        *within = rough < tol;
+        *beyond = !*within;
+        return;
+    }
+    const double gap = std::fabs(Dist(c, p) - r);
+    *within = gap < tol;
+    *beyond = gap >= tol;
+}
+
 int ArcPlace(const ElementRecord& arc, Point2 p, double tol) {
     Point2 c = arc.kind == kKindCircle ? CircleCentre(arc) : ArcCentre(arc);
     double r = arc.kind == kKindCircle ? CircleRadius(arc) : ArcRadius(arc);
     if (ClearlyOffCircle(c, r, p, tol)) return 0;
-    double gap = std::fabs(Dist(c, p) - r);
-    if (gap >= tol) return 0;
+    bool within = false, beyond = false;
+    CircleGap(c, r, p, tol, &within, &beyond);
+    if (beyond) return 0;
     // A gap that is not a number reaches here too, and counts as on the arc where the rest holds.
     bool onArc = IsFullTurn(arc) || Within(p, ArcStart(arc), tol) || Within(p, ArcEnd(arc), tol);
     if (!onArc) {
@@ -151,7 +172,7 @@ int ArcPlace(const ElementRecord& arc, Point2 p, double tol) {
         onArc = held >= 0 ? held == 1 : AngleOnArc(arc, AngleOf(c, p));
     }
     if (onArc) return 2;
-    return gap < tol ? 1 : 0;
+    return within ? 1 : 0;
 }
 
 bool PointOnArc(const ElementRecord& arc, Point2 p, double tol) { return ArcPlace(arc, p, tol) == 2; }

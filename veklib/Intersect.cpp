@@ -56,8 +56,11 @@ bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 // Two points one of whose coordinates alone differ by the tolerance or more: their distance is no less.
 bool ClearlyApart(Point2 p, Point2 q) { return std::fabs(p.x - q.x) >= kTol || std::fabs(p.y - q.y) >= kTol; }
 
+// Sets every field the shape's type reads (a shape may be read over another): a point its a, a line a
+// and b, a circle c, r, whole and the start direction not yet known.
 bool ReadShape(const ElementRecord& rec, Shape* s) {
     s->rec = &rec;
+    s->startKnown = false;
     switch (rec.kind) {
         case kKindLine:
         case kKindChamfer:
@@ -445,33 +448,32 @@ void IntersectOutlines(const ElementRecord* a, size_t na, const ElementRecord* b
     static std::vector<std::pair<double, const Item*>> order;
     static std::vector<Found> found;
     static PointSet seen;
-    items.clear();
     order.clear();
     activeA.clear();
     activeB.clear();
     found.clear();
     seen.Clear();
     out->clear();
-    items.reserve(na + nb);
+    // Items are many and large: built in place over those of earlier calls (ReadShape sets every field
+    // its kind of shape reads), so that only a list that grows has new items cleared.
+    if (items.size() < na + nb) items.resize(na + nb);
+    size_t count = 0;
     for (size_t side = 0; side < 2; ++side) {
         const ElementRecord* list = side == 0 ? a : b;
         const size_t n = side == 0 ? na : nb;
         for (size_t i = 0; i < n; ++i) {
-            items.emplace_back();  // built in place: items are many and large
-            Item& it = items.back();
-            if (!ReadShape(list[i], &it.s)) {
-                items.pop_back();
-                continue;
-            }
+            Item& it = items[count];
+            if (!ReadShape(list[i], &it.s)) continue;
             it.box = ShapeBox(it.s);
             it.index = i;
             it.ofA = side == 0;
+            ++count;
         }
     }
     // Sweep along x: each element meets only those of the other outline whose extents overlap its own.
     // An element leaves the other side's active list once the sweep has passed its extent.
-    order.reserve(items.size());
-    for (const Item& it : items) order.emplace_back(it.box.x0, &it);
+    order.reserve(count);
+    for (size_t k = 0; k < count; ++k) order.emplace_back(items[k].box.x0, &items[k]);
     std::sort(order.begin(), order.end(),
               [](const std::pair<double, const Item*>& p, const std::pair<double, const Item*>& q) {
                   return p.first < q.first;

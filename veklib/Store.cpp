@@ -77,15 +77,32 @@ Layer& EnsureLayer(int32_t id) {
     return layer;
 }
 
+// A new segment's entry: a spare one, emptied, where there is one.
+Segment& NewSegmentEntry(int32_t id) {
+    Drawing& d = TheDrawing();
+    if (d.spareSegments.empty()) return d.segments[id];
+    auto entry = std::move(d.spareSegments.back());
+    d.spareSegments.pop_back();
+    std::vector<Element> room = std::move(entry.mapped().elements);
+    room.clear();
+    entry.key() = id;
+    entry.mapped() = Segment{};
+    entry.mapped().elements = std::move(room);
+    return d.segments.insert(std::move(entry)).position->second;
+}
+
 Segment& CreateSegment(int32_t layer) {
     int32_t id = NewId();
-    Segment& seg = TheDrawing().segments[id];
+    Segment& seg = NewSegmentEntry(id);
     TheDrawing().segmentIndex.Insert(id) = &seg;
     seg.id = id;
     seg.layer = layer;
     EnsureLayer(layer);
     return seg;
 }
+
+// Entries of deleted segments kept for reuse, at most.
+constexpr size_t kSpareSegments = 16;
 
 void EraseSegment(int32_t id) {
     Drawing& d = TheDrawing();
@@ -97,7 +114,8 @@ void EraseSegment(int32_t id) {
         d.lastFoundId = -1;
         d.lastFound = nullptr;
     }
-    d.segments.erase(it);
+    auto entry = d.segments.extract(it);
+    if (d.spareSegments.size() < kSpareSegments) d.spareSegments.push_back(std::move(entry));
 }
 
 int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, const LineAttr& attr) {

@@ -148,6 +148,9 @@ struct Fault {
 
 struct Drawing {
     std::map<int32_t, Segment> segments;  // by id, which is creation order
+    // Entries of deleted segments, kept with their chains' room for the next segments made: a merge
+    // makes and deletes a dozen helper segments, each otherwise a node and a chain allocated and freed.
+    std::vector<std::map<int32_t, Segment>::node_type> spareSegments;
     // The same segments found by id in one probe; the map never moves its entries. The segment found
     // last is looked for again by most calls that follow, and is asked for first.
     IdTable<Segment*> segmentIndex;

@@ -136,6 +136,22 @@ TEST(LookupTest, PositionsAndSegmentsStayRightThroughEveryChange) {
     EXPECT_EQ(VekSgmGetHeadElementId(b), -1);
     for (int32_t e : gone) EXPECT_EQ(VekElmGetSegment(e), -1);
     ExpectLookupsRight("a copy and a deletion");
+    // The next segment made takes the deleted one's entry in the store: it starts empty, open, on
+    // layer 0, and its elements are its own.
+    ASSERT_EQ(VekSgmGetLayer(copy), 1);
+    ASSERT_EQ(VekSgmDeleteSegment(copy), 0);
+    int32_t fresh = VekSgmCreateSegment(0, 0);
+    ASSERT_NE(fresh, -1);
+    EXPECT_EQ(VekSgmGetElementCount(fresh), 0);
+    EXPECT_EQ(VekSgmGetHeadElementId(fresh), -1);
+    EXPECT_EQ(VekFigIsClosed(fresh), 0);
+    EXPECT_EQ(VekSgmGetLayer(fresh), 0);
+    ElementRecord first = MakeLineRecord({0, 0}, {5, 0});
+    int32_t element = VekFigCreateFigure(fresh, &first);
+    ASSERT_NE(element, -1);
+    EXPECT_EQ(VekSgmGetElementCount(fresh), 1);
+    EXPECT_EQ(VekElmGetSegment(element), fresh);
+    ExpectLookupsRight("a segment made after deletions");
 
     // A reset forgets everything, the segment looked at last included.
     int32_t last = vekbuild::AllSegments().back();
