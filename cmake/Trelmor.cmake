@@ -1,8 +1,13 @@
 # Helpers shared by every target: warnings, the Windows static runtime, sanitizers, source globs.
 
-# Our own code compiles with warnings as errors in both compilers.
+# Our own code compiles with every warning on in both compilers; the project's scripts and CI turn them
+# into errors (TRELMOR_WERROR), while a plain build of any build type only reports them, so a newer
+# compiler's new warning never stops a user's build.
 function(trelmor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TRELMOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # The plug-in's user-visible texts are CP949 bytes: narrow literals are converted at compile time.

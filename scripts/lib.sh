@@ -3,6 +3,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_native="$root/build/native"
 build_sanitize="$root/build/sanitize"
 build_win64="$root/build/win64"
+build_release="$root/build/release"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Installs the packages of scripts/packages.txt that are missing (Debian, as root or through sudo).
@@ -20,12 +21,13 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures (once) and builds a CMake tree: build_tree DIR [cmake options...]
+# Configures and builds a CMake tree with warnings as errors: build_tree DIR [cmake options...]. The
+# options are given at every call, so a tree configured before an option changed takes the new value.
 build_tree() {
     local dir=$1
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-    fi
+    local generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S "$root" -B "$dir" "${generator[@]}" -DTRELMOR_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }

@@ -10,7 +10,14 @@ namespace {
 
 using namespace contourcheck;
 
-Shape ShapeOf(const ContourPiece& piece) { return Shape(piece.elements, piece.elements + piece.count); }
+// Built element by element: GCC 12 at -O3 takes the range constructor over a fixed array for a free of a
+// pointer into it (-Wfree-nonheap-object), which it is not.
+Shape ShapeOf(const ContourPiece& piece) {
+    Shape shape;
+    shape.reserve(static_cast<size_t>(piece.count));
+    for (int i = 0; i < piece.count; ++i) shape.push_back(piece.elements[i]);
+    return shape;
+}
 
 // A piece is a closed chain run clockwise.
 void ExpectClosedClockwise(const ContourPiece& piece) {
