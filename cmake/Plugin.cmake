@@ -1,16 +1,35 @@
 # The plug-in: one set of objects, linked as the static core (for the tests) and as the Trelmor module.
 
-trelmor_glob(TRELMOR_SOURCES frame settings geometry operations dialogs platform)
 if(WIN32)
-  trelmor_glob(TRELMOR_PLATFORM_SOURCES platform/win32)
+  set(TRELMOR_BACK_END platform/win32)
 else()
-  trelmor_glob(TRELMOR_PLATFORM_SOURCES platform/portable)
+  set(TRELMOR_BACK_END platform/portable)
 endif()
+
+# The settings and the system services (registry, executable path, editor): the plug-in's, and the host
+# program's for "vekhost config", one set of objects for both.
+set(TRELMOR_SETTINGS_SOURCES ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/System.cpp
+    ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/Registry.cpp)
+trelmor_glob(found settings)
+list(APPEND TRELMOR_SETTINGS_SOURCES ${found})
+add_library(trelmor_settings_objects OBJECT ${TRELMOR_SETTINGS_SOURCES})
+trelmor_include_root(trelmor_settings_objects PRIVATE settings hostapi platform settings)
+set_target_properties(trelmor_settings_objects PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+trelmor_warnings(trelmor_settings_objects)
+trelmor_cp949(trelmor_settings_objects)
+add_library(trelmor_settings STATIC $<TARGET_OBJECTS:trelmor_settings_objects>)
+if(WIN32)
+  target_link_libraries(trelmor_settings PUBLIC advapi32 shell32)
+endif()
+
+trelmor_glob(TRELMOR_SOURCES frame geometry operations dialogs platform ${TRELMOR_BACK_END})
+list(REMOVE_ITEM TRELMOR_SOURCES ${TRELMOR_SETTINGS_SOURCES})
 
 include(${CMAKE_SOURCE_DIR}/dialogs/Dialogs.cmake)
 
-add_library(trelmor_objects OBJECT ${TRELMOR_SOURCES} ${TRELMOR_PLATFORM_SOURCES} ${TRELMOR_DIALOG_SOURCES})
-target_include_directories(trelmor_objects PUBLIC ${CMAKE_SOURCE_DIR})
+# The plug-in's own folders are all its include path holds: it cannot include the stand-in host.
+add_library(trelmor_objects OBJECT ${TRELMOR_SOURCES} ${TRELMOR_DIALOG_SOURCES})
+trelmor_include_root(trelmor_objects PRIVATE plugin hostapi platform settings geometry operations dialogs frame)
 set_target_properties(trelmor_objects PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 trelmor_warnings(trelmor_objects)
 trelmor_cp949(trelmor_objects)
@@ -21,8 +40,8 @@ if(WIN32)
   set(VEKLIB_IMPORTS ${CMAKE_BINARY_DIR}/lib/libVekLibImports.a)
   add_custom_command(OUTPUT ${VEKLIB_IMPORTS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
-    COMMAND x86_64-w64-mingw32-dlltool -d ${CMAKE_SOURCE_DIR}/frame/VekLib.def -l ${VEKLIB_IMPORTS}
-    DEPENDS ${CMAKE_SOURCE_DIR}/frame/VekLib.def
+    COMMAND x86_64-w64-mingw32-dlltool -d ${CMAKE_SOURCE_DIR}/hostapi/VekLib.def -l ${VEKLIB_IMPORTS}
+    DEPENDS ${CMAKE_SOURCE_DIR}/hostapi/VekLib.def
     COMMENT "Import library for the host functions")
   add_custom_target(veklib_imports DEPENDS ${VEKLIB_IMPORTS})
   add_library(VekLibImports STATIC IMPORTED GLOBAL)
@@ -35,12 +54,12 @@ else()
   set(TRELMOR_SYSTEM_LIBS)
 endif()
 
-add_library(trelmor_core STATIC $<TARGET_OBJECTS:trelmor_objects>)
-target_include_directories(trelmor_core PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(trelmor_core STATIC $<TARGET_OBJECTS:trelmor_objects> $<TARGET_OBJECTS:trelmor_settings_objects>)
 target_link_libraries(trelmor_core PUBLIC ${TRELMOR_HOST_LINK} ${TRELMOR_SYSTEM_LIBS})
 
 file(GLOB TRELMOR_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dialogs/*.rc)
-add_library(Trelmor SHARED $<TARGET_OBJECTS:trelmor_objects> ${TRELMOR_RESOURCES})
+add_library(Trelmor SHARED $<TARGET_OBJECTS:trelmor_objects> $<TARGET_OBJECTS:trelmor_settings_objects>
+            ${TRELMOR_RESOURCES})
 target_link_libraries(Trelmor PRIVATE ${TRELMOR_HOST_LINK} ${TRELMOR_SYSTEM_LIBS})
 if(WIN32)
   trelmor_dialog_resources(Trelmor)

@@ -26,6 +26,21 @@ if(TRELMOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Gives a target an include root that holds only the named top-level folders of the tree (as links in
+# the build folder), so a file of the target that includes another folder's header fails to compile:
+# the layers of the house hold by the compiler, not by discipline. trelmor_include_root(target scope
+# root-name folder...)
+function(trelmor_include_root target scope name)
+  set(dir ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${dir})
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${dir}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${dir}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${dir})
+endfunction()
+
 # Every source file of a folder is in the build: no hand-kept list can forget one.
 function(trelmor_glob out)
   set(result)

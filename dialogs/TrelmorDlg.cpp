@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/Pickers.h"
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"

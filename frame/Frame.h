@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 
 #if defined(_WIN32)
 #define TRELMOR_EXPORT __declspec(dllexport)

@@ -1,6 +1,6 @@
 // Registration, the start callback's set-up of the command, and the end callback's restore.
 #include "frame/Frame.h"
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
 #include "settings/Settings.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // The production table calls the clearance operations and the settings dialog; a test puts its own
 // recorders in, so the callback's choice of operation, figure, distance and radius can be checked.

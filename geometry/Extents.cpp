@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
 
 namespace {

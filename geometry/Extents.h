@@ -1,7 +1,7 @@
 // How far a figure reaches: its axis-aligned bounds, its enclosing radius, its farthest distance from a point.
 #pragma once
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // Axis-aligned bounds, x minimum, y minimum, x maximum, y maximum. Started empty (kEmptyBounds), so that
 // the first point widens every side; bounds that hold one figure may be widened by another.

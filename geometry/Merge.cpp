@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Extents.h"
 #include "geometry/Primitives.h"
 

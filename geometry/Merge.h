@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // The crossing list: points in slots 1 to 99; slot 0 stays empty.
 constexpr int32_t kCrossingSlots = 100;

@@ -5,7 +5,7 @@
 #include <climits>
 #include <new>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 
 using geometry::kEpsilon;
 using geometry::kPi;

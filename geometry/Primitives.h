@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 namespace geometry {
 // Equality of coordinates, lengths and angles: |a - b| < kEpsilon (1 / 10^6).

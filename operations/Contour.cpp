@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
 #include "operations/ContourGeometry.h"

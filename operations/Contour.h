@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // Builds the contour of row T (11 to 14) around the closed figure at distance x with minimum radius R, as
 // the union of the figure with one or two pieces per element; the contour's arcs are handed to the host to

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
 #include "operations/ContourGeometry.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // One piece as its elements in chain order. Pieces run clockwise (sense 1) like the figures they cover;
 // arcs carry direction 1 unless a builder says otherwise. The corner fill has the most sides.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
 #include "settings/RowAccess.h"
 #include "settings/Settings.h"

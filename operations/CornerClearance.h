@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // One corner element of a picked figure, remembered across the host's offset so that its drawn size can
 // be put back. Corners are recognised again by their centre, which an offset keeps; chamfers by the

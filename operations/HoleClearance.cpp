@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Extents.h"
 #include "operations/HoleMaster.h"
 #include "settings/RowAccess.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // The hole diameter for a required diameter d and a clearance c, from gHoleMaster: walking from the
 // last entry towards the first, the last entry passed before one smaller than d (on an ascending list,

@@ -1,5 +1,5 @@
 // Where the hole-diameter master files live.
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
 #include "platform/Platform.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
 #include "operations/Contour.h"

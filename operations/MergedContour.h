@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // Fuses the closed contours inputs[1..count] (slot 0 unused) of row `row` (11 to 14) into one outline:
 // crossing contours with the outline merge, contours that lie apart through a bridge spanned by their two

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 #include "vekhost/DxfGroups.h"
 
 namespace vekhost {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 namespace vek {
 

@@ -1,7 +1,7 @@
 // Where a point lies against the closed figure a record list describes: inside, outside or on it.
 #pragma once
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 namespace vek {
 

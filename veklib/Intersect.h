@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 namespace vek {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 #include "veklib/VekApi.h"
 
 namespace vek {

@@ -1,7 +1,7 @@
 // The host library's exported C functions, as the stand-in implements them.
 #pragma once
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 #if defined(_WIN32)
 #define VEKAPI __declspec(dllexport)

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "frame/Frame.h"
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"

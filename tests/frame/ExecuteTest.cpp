@@ -5,7 +5,7 @@
 
 #include "frame/Frame.h"
 #include "frame/Operations.h"
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "settings/Settings.h"
 #include "veklib/Build.h"
 

@@ -8,7 +8,7 @@
 
 // Both declaration headers in one translation unit: a function declared with another signature on the
 // two sides is a compile error here (two C-linkage declarations of one name must agree).
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "veklib/VekApi.h"
 
 namespace {
@@ -27,8 +27,8 @@ std::set<std::string> Names(const std::string& path, const std::regex& pattern) 
 
 TEST(HostInterface, DefFileListsExactlyTheDeclaredFunctions) {
     std::string src = TRELMOR_SOURCE_DIR;
-    std::set<std::string> declared = Names(src + "/frame/VekLib.h", std::regex(R"(^\S.*\b(Vek[A-Z][A-Za-z0-9]+)\()"));
-    std::set<std::string> listed = Names(src + "/frame/VekLib.def", std::regex(R"(^\s+(Vek[A-Za-z0-9]+)\s*$)"));
+    std::set<std::string> declared = Names(src + "/hostapi/VekLib.h", std::regex(R"(^\S.*\b(Vek[A-Z][A-Za-z0-9]+)\()"));
+    std::set<std::string> listed = Names(src + "/hostapi/VekLib.def", std::regex(R"(^\s+(Vek[A-Za-z0-9]+)\s*$)"));
     std::set<std::string> exported = Names(src + "/veklib/VekApi.h", std::regex(R"(^VEKAPI .*\b(Vek[A-Z][A-Za-z0-9]+)\()"));
     EXPECT_GT(declared.size(), 70u);
     EXPECT_EQ(declared, listed);

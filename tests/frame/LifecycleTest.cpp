@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/Frame.h"
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "settings/Settings.h"
 #include "veklib/Build.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Extents.h"
 #include "tests/geometry/Support.h"
 

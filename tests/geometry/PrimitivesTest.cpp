@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
 #include "tests/geometry/Support.h"
 

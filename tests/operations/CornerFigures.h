@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 #include "tests/veklib/EditSupport.h"
 
 namespace cornertest {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
 #include "settings/Settings.h"
 #include "tests/support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/Outline.h"
 #include "veklib/Build.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 namespace kcheck {
 

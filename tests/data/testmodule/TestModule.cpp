@@ -1,6 +1,6 @@
 // A tiny plug-in module of the tests' own: it registers three callbacks and installs an execute
 // callback that records what it was given, so the host program's module path can be tested.
-#include "frame/VekLib.h"
+#include "hostapi/VekLib.h"
 
 #if defined(_WIN32)
 #define TEST_EXPORT __declspec(dllexport)

@@ -1,7 +1,7 @@
 // Declarations of the host library functions that the plug-in calls, imported by name from VekLib.dll.
 #pragma once
 
-#include "geometry/Records.h"
+#include "hostapi/Records.h"
 
 // Conventions of the host library:
 // - layers, segments, elements and parts have 32-bit signed ids; -1 means none or failure wherever an

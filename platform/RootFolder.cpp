@@ -1,5 +1,5 @@
 // The host's root folder and the executable's folder.
-#include "frame/RootFolder.h"
+#include "platform/RootFolder.h"
 
 #include "platform/Platform.h"
 
