@@ -12,9 +12,8 @@
 
 namespace {
 
-// Crossing points, duplicate pieces, the closing of the walk and the ends of inner pieces.
-constexpr double kPointTolerance = 1e-6;
-// The ends of outer pieces and of chains to weld: the host's pieces may end a little apart there.
+// Crossing points, duplicate pieces, the closing of the walk and the ends of inner pieces are matched
+// within the plug-in's equality (geometry::kEpsilon); the ends of outer pieces and of chains to weld: the host's pieces may end a little apart there.
 constexpr double kEndTolerance = 1e-5;
 
 const char kNoOuterPiece[] = "최대외곽과 겹치는 형상이 없습니다.";
@@ -255,7 +254,7 @@ void DropCovered(MergeWork* w, const FigureListBuffer& other, bool dropOnOutline
 // the same circle with the same ends in the same direction, or exchanged ends in the other direction.
 // An arc with exchanged ends in the same direction is the rest of the circle, not the same stretch.
 bool SameStretch(const ElementRecord& a, const ElementRecord& b) {
-    const double t = kPointTolerance;
+    const double t = geometry::kEpsilon;
     if (a.kind == kKindLine && b.kind == kKindLine) {
         Point2 as = LineStart(a), ae = LineEnd(a), bs = LineStart(b), be = LineEnd(b);
         return (Near(as, bs, t) && Near(ae, be, t)) || (Near(as, be, t) && Near(ae, bs, t));
@@ -372,8 +371,8 @@ bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
 bool Walk(MergeWork* w, Point2 z) {
     const Point2 start = HeadPoint(w, w->chain.front());
     for (;;) {
-        if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, kPointTolerance, z)) return false;
-        if (Near(TailPoint(w, w->chain.back()), start, kPointTolerance)) return true;
+        if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, geometry::kEpsilon, z)) return false;
+        if (Near(TailPoint(w, w->chain.back()), start, geometry::kEpsilon)) return true;
     }
 }
 
@@ -473,9 +472,9 @@ int32_t CollectCrossings(FigureRef a, int32_t b, const FigureListBuffer& listB, 
     int32_t kept = 0;
     for (int32_t i = 0; i < k; ++i) {
         const Point2& p = found[i];
-        if (VekAriIochkPnt3(listB.records(), listB.count, &p, kPointTolerance) != 2) continue;
+        if (VekAriIochkPnt3(listB.records(), listB.count, &p, geometry::kEpsilon) != 2) continue;
         bool known = false;
-        for (int32_t s = 1; s <= kept && !known; ++s) known = Near(list[s], p, kPointTolerance);
+        for (int32_t s = 1; s <= kept && !known; ++s) known = Near(list[s], p, geometry::kEpsilon);
         if (known) continue;
         if (kept == kCrossingRoom) return kCrossingSlots;  // more than the list holds
         list[++kept] = p;

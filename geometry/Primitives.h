@@ -10,7 +10,9 @@
 #include "hostapi/Records.h"
 
 namespace geometry {
-// Equality of coordinates, lengths and angles: |a - b| < kEpsilon (1 / 10^6).
+// The plug-in's one tolerance: coordinates, lengths and angles are equal when |a - b| < kEpsilon
+// (1 / 10^6). Chain ends that the host may leave a little apart are matched more loosely where the merge
+// says so.
 constexpr double kEpsilon = 1.0 / 1000000.0;
 // pi, the value of 4 atan(1) in double (the nearest double to pi), as a constant expression so that
 // no static initialiser elsewhere can read it before it is set.

@@ -19,6 +19,12 @@ using namespace contour;
 
 using geometry::kEpsilon;
 
+// How far past a line's end the figure's turn there is probed, and how far outside an arc's middle
+// its bulge is probed, in drawing units: far enough from the outline to be clear of the inside test's
+// tolerance, near enough not to reach another part of the figure on ordinary drawings.
+constexpr double kTurnProbeStep = 0.1;
+constexpr double kBulgeProbeStep = 0.001;
+
 // The contour rows of the settings, each made per figure or merged around all figures as its join flag says.
 constexpr int32_t kFirstContourRow = 11, kLastContourRow = 14;
 
@@ -69,7 +75,7 @@ bool ApplyLineRules(ContourWork* work, const ElementRecord& own, const ElementRe
     Point2 S = LineStart(own), E = LineEnd(own);
     Point2 t = UnitAt(DirectionAngle(S, E));
     // Just past E along the line: outside when the figure turns outward at E.
-    Point2 beyond = Plus(E, Times(t, 0.1));
+    Point2 beyond = Plus(E, Times(t, kTurnProbeStep));
     if (VekAriIochkPnt2(work->figure->records(), work->figure->count, &beyond) == 1 && next.kind == kKindLine &&
         work->R > work->x) {
         if (!MergePiece(work, CirclePiece(CornerCircleCentre(own, next, work->x, work->R), work->R))) return false;
@@ -88,7 +94,7 @@ bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRe
     Point2 c = ArcCentre(own);
     double r = ArcRadius(own);
     // Just outside the middle of the arc, seen from its centre: outside the figure when it bulges outward.
-    Point2 probe = Plus(c, Times(UnitAt(ArcMidDirection(own)), r + 0.001));
+    Point2 probe = Plus(c, Times(UnitAt(ArcMidDirection(own)), r + kBulgeProbeStep));
     if (VekAriIochkPnt(work->figure->records(), work->figure->count, &probe) == 1)
         return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
     if (r - work->x > 0.0) return MergePiece(work, HollowArcPiece(own, work->x));

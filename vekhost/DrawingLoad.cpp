@@ -15,7 +15,6 @@ namespace vekhost {
 
 namespace {
 
-constexpr double kTol = 1e-6;  // the host's equality of coordinates
 
 // x' = a x + b y + e, y' = c x + d y + f
 struct Affine {
@@ -66,7 +65,7 @@ bool Conformal(const Affine& m, double* scale) {
     return std::fabs(s1 - s2) <= 1e-9 * std::max(s1, s2) && std::fabs(dot) <= 1e-9 * s1 * s2;
 }
 
-bool SamePoint(Point2 p, Point2 q) { return vek::Near(p, q, kTol); }
+bool SamePoint(Point2 p, Point2 q) { return vek::Near(p, q, vek::kTolerance); }
 
 Point2 StartOf(const ElementRecord& r) {
     return r.kind == kKindLine || r.kind == kKindChamfer ? LineStart(r) : ArcStart(r);
@@ -499,8 +498,8 @@ struct CellHash {
 // for among the cell's first ends (a cell of more distinct ends than that meets far more than two ends,
 // where no chain runs through anyway).
 bool NearCell(const Cell& cell, Point2 p, int dx, int dy, const std::vector<Point2>& ends) {
-    bool xNear = dx == 0 || (dx < 0 ? cell.x1 > p.x - kTol : cell.x0 < p.x + kTol);
-    bool yNear = dy == 0 || (dy < 0 ? cell.y1 > p.y - kTol : cell.y0 < p.y + kTol);
+    bool xNear = dx == 0 || (dx < 0 ? cell.x1 > p.x - vek::kTolerance : cell.x0 < p.x + vek::kTolerance);
+    bool yNear = dy == 0 || (dy < 0 ? cell.y1 > p.y - vek::kTolerance : cell.y0 < p.y + vek::kTolerance);
     if (!xNear || !yNear) return false;
     if (dx == 0 || dy == 0) return true;
     for (size_t j : cell.sample)
@@ -521,8 +520,8 @@ std::vector<size_t> EndNodes(const std::vector<Piece*>& open) {
     std::unordered_map<std::pair<int64_t, int64_t>, Cell, CellHash> grid;
     for (size_t k = 0; k < n; ++k) {
         Point2 p = ends[k];
-        int64_t ix = static_cast<int64_t>(std::floor(p.x / kTol));
-        int64_t iy = static_cast<int64_t>(std::floor(p.y / kTol));
+        int64_t ix = static_cast<int64_t>(std::floor(p.x / vek::kTolerance));
+        int64_t iy = static_cast<int64_t>(std::floor(p.y / vek::kTolerance));
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) {
                 if (dx == 0 && dy == 0) continue;
@@ -653,7 +652,7 @@ void FindCorners(Piece* chain, LoadReport* report) {
         double side = ArcIsClockwise(arc) ? -1.0 : 1.0;  // the centre lies on the side the arc turns to
         double d1 = side * SideDistance(LineStart(prev), LineEnd(prev), ArcCentre(arc));
         double d2 = side * SideDistance(LineStart(next), LineEnd(next), ArcCentre(arc));
-        if (std::fabs(d1 - r) >= kTol || std::fabs(d2 - r) >= kTol) continue;
+        if (std::fabs(d1 - r) >= vek::kTolerance || std::fabs(d2 - r) >= vek::kTolerance) continue;
         if (vek::ArcSweep(arc) >= vek::kPi - 1e-9) continue;
         Point2 vertex;
         if (!LinesMeet(prev, next, &vertex)) continue;

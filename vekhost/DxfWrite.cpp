@@ -16,7 +16,6 @@ namespace vekhost {
 
 namespace {
 
-constexpr double kTol = 1e-6;
 
 struct Writer {
     std::string out;
@@ -340,7 +339,7 @@ std::vector<bool> CornerMarks(Writer& w, const std::vector<OutlinePiece>& run, b
 // written), the closed flag where the geometry does not say it, corners and chamfers with their
 // vertices, and the pieces whose colour or line type differ from the polyline's.
 void WritePolyline(Writer& w, uint64_t owner, int32_t layer, const std::vector<OutlinePiece>& run, bool closedFlag) {
-    bool meet = run.size() > 1 && vek::Near(PieceStart(run.front().rec), PieceEnd(run.back().rec), kTol);
+    bool meet = run.size() > 1 && vek::Near(PieceStart(run.front().rec), PieceEnd(run.back().rec), vek::kTolerance);
     bool closedShape = closedFlag && meet;
     const LineAttr& attr = run.front().attr;
     EntityStart(w, "LWPOLYLINE", owner, layer, attr);
@@ -435,7 +434,7 @@ void WriteFigure(Writer& w, int32_t seg, uint64_t owner) {
             ++w.report->changed["full-turn arcs written as circles"];
             continue;
         }
-        if (p.rec.kind == kKindLine && vek::Near(LineStart(p.rec), LineEnd(p.rec), kTol)) {
+        if (p.rec.kind == kKindLine && vek::Near(LineStart(p.rec), LineEnd(p.rec), vek::kTolerance)) {
             ++w.report->changed["zero-length elements left out"];
             continue;
         }
@@ -446,7 +445,7 @@ void WriteFigure(Writer& w, int32_t seg, uint64_t owner) {
     size_t runs = 0;
     for (size_t i = 0; i <= outline.size(); ++i) {
         bool gap = i == outline.size() ||
-                   (!run.empty() && !vek::Near(PieceEnd(run.back().rec), PieceStart(outline[i].rec), kTol));
+                   (!run.empty() && !vek::Near(PieceEnd(run.back().rec), PieceStart(outline[i].rec), vek::kTolerance));
         if (gap && !run.empty()) {
             WritePolyline(w, owner, layer, run, closed && i == outline.size() && runs == 0);
             run.clear();

@@ -26,7 +26,7 @@ static Point2 EndOf(const ElementRecord& arc) { return arc.kind == kKindCircle ?
 
 bool IsFullTurn(const ElementRecord& arc) {
     if (arc.kind == kKindCircle) return true;
-    return Near(ArcStart(arc), EndOf(arc), 1e-6);
+    return Near(ArcStart(arc), EndOf(arc), kTolerance);
 }
 
 double ArcStartAngle(const ElementRecord& arc) {
@@ -94,7 +94,7 @@ int SweepHolds(const SweepTest& t, Point2 d) {
     if (t.span == 0) {
         // A half turn: d decides where it lies 1e-6 or more off the line of the ends, on the arc to the
         // left of `from`.
-        int side = ClearTurn(t.from, d, 1e-6);
+        int side = ClearTurn(t.from, d, kTolerance);
         return side == 0 ? -1 : (side > 0 ? 1 : 0);
     }
     int afterFrom = ClearTurn(t.from, d, 1e-9), beforeTo = ClearTurn(d, t.to, 1e-9);

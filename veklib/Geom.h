@@ -7,6 +7,10 @@
 
 namespace vek {
 
+// The host's one tolerance: two coordinates, lengths or radii are equal when they differ by less than
+// this, two elements touch when they come closer, and two answered points closer than it are one.
+constexpr double kTolerance = 1e-6;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 

@@ -12,7 +12,6 @@ namespace vek {
 
 namespace {
 
-constexpr double kTol = kMeetTolerance;
 // Below this sine of their angle two lines count as parallel: their crossing would be lost in rounding.
 constexpr double kParallelSine = 1e-10;
 
@@ -54,7 +53,7 @@ double ToSegment(Point2 p, Point2 a, Point2 b) {
 bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Two points one of whose coordinates alone differ by the tolerance or more: their distance is no less.
-bool ClearlyApart(Point2 p, Point2 q) { return std::fabs(p.x - q.x) >= kTol || std::fabs(p.y - q.y) >= kTol; }
+bool ClearlyApart(Point2 p, Point2 q) { return std::fabs(p.x - q.x) >= kTolerance || std::fabs(p.y - q.y) >= kTolerance; }
 
 // Sets every field the shape's type reads (a shape may be read over another): a point its a, a line a
 // and b, a circle c, r, whole and the start direction not yet known.
@@ -67,7 +66,7 @@ bool ReadShape(const ElementRecord& rec, Shape* s) {
             s->a = LineStart(rec);
             s->b = LineEnd(rec);
             if (!Finite(s->a) || !Finite(s->b)) return false;
-            s->type = Distance(s->a, s->b) < kTol ? Shape::kPoint : Shape::kLine;
+            s->type = Distance(s->a, s->b) < kTolerance ? Shape::kPoint : Shape::kLine;
             return true;
         case kKindArc:
         case kKindCorner:
@@ -78,7 +77,7 @@ bool ReadShape(const ElementRecord& rec, Shape* s) {
             if (!Finite(s->c) || !std::isfinite(s->r) || !(s->r > 0.0)) return false;
             if (!circle && (!Finite(ArcStart(rec)) || !Finite(ArcEnd(rec)))) return false;
             s->whole = IsFullTurn(rec);
-            s->type = s->r < kTol ? Shape::kPoint : Shape::kCircle;
+            s->type = s->r < kTolerance ? Shape::kPoint : Shape::kCircle;
             if (s->type == Shape::kPoint) s->a = s->c;
             return true;
         }
@@ -96,14 +95,14 @@ double DistanceToInfiniteLine(Point2 p, Point2 a, Point2 b) {
 bool OnShape(const Shape& s, Point2 p, bool bounded) {
     switch (s.type) {
         case Shape::kPoint:
-            return !ClearlyApart(p, s.a) && Distance(p, s.a) < kTol;
+            return !ClearlyApart(p, s.a) && Distance(p, s.a) < kTolerance;
         case Shape::kLine:
-            if (!bounded) return DistanceToInfiniteLine(p, s.a, s.b) < kTol;
-            return !ClearlyOffLine(p, s.a, s.b, kTol) && ToSegment(p, s.a, s.b) < kTol;
+            if (!bounded) return DistanceToInfiniteLine(p, s.a, s.b) < kTolerance;
+            return !ClearlyOffLine(p, s.a, s.b, kTolerance) && ToSegment(p, s.a, s.b) < kTolerance;
         case Shape::kCircle:
             if (!bounded || s.whole || s.rec->kind == kKindCircle)
-                return !ClearlyOffCircle(s.c, s.r, p, kTol) && std::fabs(Distance(p, s.c) - s.r) < kTol;
-            return PointOnArc(*s.rec, p, kTol);
+                return !ClearlyOffCircle(s.c, s.r, p, kTolerance) && std::fabs(Distance(p, s.c) - s.r) < kTolerance;
+            return PointOnArc(*s.rec, p, kTolerance);
     }
     return false;
 }
@@ -130,8 +129,8 @@ void CrossLines(const Shape& l, const Shape& m, Candidates* out) {
 bool Collinear(const Shape& l, const Shape& m) {
     const Shape& longer = Distance(l.a, l.b) >= Distance(m.a, m.b) ? l : m;
     const Shape& shorter = &longer == &l ? m : l;
-    return DistanceToInfiniteLine(shorter.a, longer.a, longer.b) < kTol &&
-           DistanceToInfiniteLine(shorter.b, longer.a, longer.b) < kTol;
+    return DistanceToInfiniteLine(shorter.a, longer.a, longer.b) < kTolerance &&
+           DistanceToInfiniteLine(shorter.b, longer.a, longer.b) < kTolerance;
 }
 
 // A line and a circle: two points, one at a tangency (the foot of the perpendicular from the centre
@@ -141,7 +140,7 @@ void CrossLineCircle(const Shape& l, const Shape& c, Candidates* out) {
     Point2 ac = Sub(c.c, l.a);
     Point2 foot = Add(l.a, u, Dot(ac, u));
     double h = std::fabs(Cross(u, ac));
-    if (std::fabs(h - c.r) < kTol) {
+    if (std::fabs(h - c.r) < kTolerance) {
         out->Push(foot);
         return;
     }
@@ -158,16 +157,16 @@ enum class CirclePair { kApart, kMeet, kSame };
 CirclePair CrossCircles(const Shape& p, const Shape& q, Candidates* out) {
     Point2 v = Sub(q.c, p.c);
     double d = Length(v);
-    if (d < kTol) return std::fabs(p.r - q.r) < kTol ? CirclePair::kSame : CirclePair::kApart;
+    if (d < kTolerance) return std::fabs(p.r - q.r) < kTolerance ? CirclePair::kSame : CirclePair::kApart;
     Point2 u{v.x / d, v.y / d};
     double outerGap = d - (p.r + q.r);
-    if (std::fabs(outerGap) < kTol) {
+    if (std::fabs(outerGap) < kTolerance) {
         out->Push(Add(p.c, u, p.r + outerGap / 2.0));
         return CirclePair::kMeet;
     }
     if (outerGap > 0.0) return CirclePair::kApart;
     double innerGap = d - std::fabs(p.r - q.r);
-    if (std::fabs(innerGap) < kTol) {
+    if (std::fabs(innerGap) < kTolerance) {
         double side = p.r >= q.r ? 1.0 : -1.0;  // the touching point lies beyond the smaller circle
         Point2 onP = Add(p.c, u, side * p.r), onQ = Add(q.c, u, side * q.r);
         out->Push(vec::Mid(onP, onQ));
@@ -208,7 +207,7 @@ double AlongShape(const Shape& s, Point2 p) {
             return Dot(Sub(p, s.a), Sub(s.b, s.a));
         case Shape::kCircle:
             if (s.rec->kind == kKindCircle) return AngleOf(s.c, p);
-            if (!ClearlyApart(p, ArcStart(*s.rec)) && Distance(p, ArcStart(*s.rec)) < kTol) return 0.0;
+            if (!ClearlyApart(p, ArcStart(*s.rec)) && Distance(p, ArcStart(*s.rec)) < kTolerance) return 0.0;
             if (!s.startKnown) {
                 s.startAngle = AngleOf(s.c, ArcStart(*s.rec));
                 s.startKnown = true;
@@ -273,7 +272,7 @@ int IntersectShapes(const Shape& a, const Shape& b, bool bounded, Point2 out[kMa
     Candidates unique;
     for (int i = 0; i < kept.n; ++i) {
         bool seen = false;
-        for (int j = 0; j < unique.n && !seen; ++j) seen = Near(kept.p[i], unique.p[j], kTol);
+        for (int j = 0; j < unique.n && !seen; ++j) seen = Near(kept.p[i], unique.p[j], kTolerance);
         if (!seen) unique.Push(kept.p[i]);
     }
     // Along a, ties keeping their order: an insertion sort of the few points, each position taken once.
@@ -362,10 +361,10 @@ Box ShapeBox(const Shape& s) {
             if (held == 1) Widen(&box, axis[k]);
         }
     }
-    box.x0 -= kTol;
-    box.y0 -= kTol;
-    box.x1 += kTol;
-    box.y1 += kTol;
+    box.x0 -= kTolerance;
+    box.y0 -= kTolerance;
+    box.x1 += kTolerance;
+    box.y1 += kTolerance;
     return box;
 }
 
@@ -385,7 +384,7 @@ public:
     bool InsertIfNew(Point2 p) {
         if (!gridded_) {
             for (Point2 q : kept_)
-                if (Near(p, q, kTol)) return false;
+                if (Near(p, q, kTolerance)) return false;
             kept_.push_back(p);
             if (kept_.size() == kScanned) {
                 for (Point2 q : kept_) cells_[Key(Cell(q.x), Cell(q.y))].push_back(q);
@@ -399,7 +398,7 @@ public:
                 auto it = cells_.find(Key(cx + dx, cy + dy));
                 if (it == cells_.end()) continue;
                 for (Point2 q : it->second)
-                    if (Near(p, q, kTol)) return false;
+                    if (Near(p, q, kTolerance)) return false;
             }
         cells_[Key(cx, cy)].push_back(p);
         return true;
@@ -413,7 +412,7 @@ public:
 private:
     static constexpr size_t kScanned = 32;
     static int64_t Cell(double v) {
-        double c = std::floor(v / kTol);
+        double c = std::floor(v / kTolerance);
         return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));  // far out, cells merely grow crowded
     }
     static uint64_t Key(int64_t x, int64_t y) {

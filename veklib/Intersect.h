@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "hostapi/Records.h"
+#include "veklib/Geom.h"
 
 namespace vek {
-
-// Distance below which two elements count as touching, and two answered points as one.
-constexpr double kMeetTolerance = 1e-6;
 
 // The points where the elements a and b meet, written to `out` (at most kMaxElementCrossings) and
 // ordered along a from its start (a circle from its angle 0, counter-clockwise). Answers their number,

@@ -176,15 +176,15 @@ int LoopSense(const std::vector<ElementRecord>& loops) {
 
 int CommonTangents(Point2 c1, double r1, Point2 c2, double r2, ElementRecord lines[4]) {
     double d = Dist(c1, c2);
-    if (d < kMeetTolerance) return 0;
+    if (d < kTolerance) return 0;
     Point2 u{(c2.x - c1.x) / d, (c2.y - c1.y) / d};
     auto normal = [&](double angle) {
         double c = std::cos(angle), s = std::sin(angle);
         return Point2{u.x * c - u.y * s, u.x * s + u.y * c};
     };
     double innerGap = d - std::fabs(r1 - r2);
-    if (innerGap < -kMeetTolerance) return 0;
-    if (innerGap < kMeetTolerance) {
+    if (innerGap < -kTolerance) return 0;
+    if (innerGap < kTolerance) {
         double side = r1 >= r2 ? 1.0 : -1.0;  // beyond the smaller circle, as IntersectElements answers
         Point2 p = vec::Add(c1, u, side * r1), q = vec::Add(c2, u, side * r2);
         Point2 t = vec::Mid(p, q);
@@ -198,8 +198,8 @@ int CommonTangents(Point2 c1, double r1, Point2 c2, double r2, ElementRecord lin
         lines[n++] = MakeLineRecord(vec::Add(c1, nv, r1), vec::Add(c2, nv, r2));
     }
     double outerGap = d - (r1 + r2);
-    if (outerGap < -kMeetTolerance) return n;
-    if (outerGap < kMeetTolerance) {
+    if (outerGap < -kTolerance) return n;
+    if (outerGap < kTolerance) {
         Point2 t = vec::Add(c1, u, r1 + outerGap / 2.0);
         lines[n++] = MakeLineRecord(t, t);
         return n;

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "hostapi/Records.h"
+#include "veklib/Geom.h"
 #include "veklib/VekApi.h"
 
 namespace vek {
-
-// Equality of coordinates in the host, |a - b| < kTolerance.
-constexpr double kTolerance = 1e-6;
 
 struct Element {
     int32_t id = -1;
