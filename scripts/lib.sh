@@ -4,7 +4,8 @@ build_native="$root/build/native"
 build_sanitize="$root/build/sanitize"
 build_win64="$root/build/win64"
 build_release="$root/build/release"
-jobs=$(nproc 2>/dev/null || echo 2)
+# TRELMOR_JOBS limits the build and test jobs where several builds share the machine.
+jobs=${TRELMOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Installs the packages of scripts/packages.txt that are missing (Debian, as root or through sudo).
 ensure_packages() {
