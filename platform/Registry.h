@@ -27,8 +27,36 @@ bool QueryRegistryValue(RegistryKey* key, const std::string& name, char* buffer,
 // the terminating zero in.
 bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data, uint32_t size);
 
+// Removes the value `name` of a key from CreateUserKey; true when it is gone afterwards (also when there
+// was none).
+bool DeleteRegistryValue(RegistryKey* key, const std::string& name);
+
 // Closes a key from either opening; nullptr is allowed.
 void CloseRegistryKey(RegistryKey* key);
+
+// Holds the lock that orders every change of the store until the matching UnlockRegistry, so that
+// several reads and writes are one step: a change from another process or thread waits until then.
+// Reentrant on the calling thread, also between the two copies of these routines that live in one
+// process (the host program's and the plug-in module's own), so that the plug-in can load its settings
+// under the lock while the host program holds it. False when the lock cannot be had (the portable hive
+// has no folder); the caller then goes on without it. Every true is paired with one UnlockRegistry.
+bool LockRegistry();
+void UnlockRegistry();
+
+// LockRegistry for a scope: let go at its end, however the scope is left.
+struct ScopedRegistryLock {
+    bool held = LockRegistry();
+    ScopedRegistryLock() = default;
+    ~ScopedRegistryLock() {
+        if (held) UnlockRegistry();
+    }
+    ScopedRegistryLock(const ScopedRegistryLock&) = delete;
+    ScopedRegistryLock& operator=(const ScopedRegistryLock&) = delete;
+};
+
+// For tests: called by QueryRegistryValue with the value's name after every query, found or not, so a
+// test can line something up between a read and what follows it. nullptr: none.
+void SetRegistryQueryHook(void (*hook)(const std::string& name));
 
 #if !defined(_WIN32)
 // The folder that holds the hive. Empty (the start) means the user's: $XDG_CONFIG_HOME/trelmor when

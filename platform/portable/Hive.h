@@ -60,6 +60,9 @@ std::string SerializeHive(const Hive& hive);
 std::string Folder();
 // Makes the folder and its parents (mode 0700); true when it is a folder afterwards.
 bool MakeFolders(const std::string& folder);
+// Holds <folder>/registry.lock, reentrantly: see LockRegistry in platform/Registry.h.
+bool LockHive(const std::string& folder);
+void UnlockHive();
 // The hive as it stands, for reading; false when it cannot be read.
 bool LoadHive(Hive* hive);
 // Reads, changes and writes the hive under the lock. `change` answers false to give up, and sets

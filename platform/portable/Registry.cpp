@@ -20,10 +20,12 @@
 // Every change rewrites the whole file: under an exclusive lock on <folder>/registry.lock (so two
 // processes never lose each other's changes), it reads the hive afresh, changes it, writes
 // <folder>/registry.reg.tmp, flushes it to the disk and renames it over the hive. A reader therefore
-// sees the old file or the new one, never a half-written one, and needs no lock. A file that cannot be
+// sees the old file or the new one, never a half-written one, and needs no lock. LockRegistry holds the
+// same lock across several calls, for a step of reads and writes that nothing may come between. A file that cannot be
 // read as a hive (no REGEDIT4 header, a line that is no key, value or comment, a last line without its
 // end as a cut-off file has, more than 16 MiB) is renamed to registry.reg.damaged-<date>-<time>,
 // reported in one line on standard error, and the hive starts empty.
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
@@ -41,6 +43,8 @@ struct RegistryKey {
 };
 
 namespace {
+
+void (*gQueryHook)(const std::string& name) = nullptr;
 
 std::string UpToZero(const std::string& s) { return std::string(s.c_str()); }
 
@@ -71,10 +75,13 @@ bool QueryRegistryValue(RegistryKey* key, const std::string& name, char* buffer,
     if (!LoadHive(&hive)) return false;
     HiveKey* found = FindKey(&hive, key->path);
     HiveValue* value = found ? FindValue(found, UpToZero(name)) : nullptr;
-    if (!value || value->data.size() > *size) return false;
-    std::memcpy(buffer, value->data.data(), value->data.size());
-    *size = static_cast<uint32_t>(value->data.size());
-    return true;
+    bool fits = value && value->data.size() <= *size;
+    if (fits) {
+        std::memcpy(buffer, value->data.data(), value->data.size());
+        *size = static_cast<uint32_t>(value->data.size());
+    }
+    if (gQueryHook) gQueryHook(name);
+    return fits;
 }
 
 bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data, uint32_t size) {
@@ -97,7 +104,33 @@ bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data
     });
 }
 
+bool DeleteRegistryValue(RegistryKey* key, const std::string& name) {
+    if (!key) return false;
+    std::string valueName = UpToZero(name);
+    return ChangeHive([&](Hive* hive, bool* changed) {
+        HiveKey* target = FindKey(hive, key->path);
+        if (!target) return true;
+        std::vector<HiveValue>& values = target->values;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (!SameName(values[i].name, valueName)) continue;
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(i));
+            *changed = true;
+            break;
+        }
+        return true;
+    });
+}
+
 void CloseRegistryKey(RegistryKey* key) { delete key; }
+
+bool LockRegistry() {
+    std::string folder = Folder();
+    return !folder.empty() && MakeFolders(folder) && LockHive(folder);
+}
+
+void UnlockRegistry() { UnlockHive(); }
+
+void SetRegistryQueryHook(void (*hook)(const std::string& name)) { gQueryHook = hook; }
 
 void SetRegistryFolder(const std::string& folder) { gFolder = folder; }
 

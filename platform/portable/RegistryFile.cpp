@@ -1,6 +1,7 @@
 // The portable hive's file: its folder, the lock that orders changes, reading it (a damaged file set
 // aside), and writing it whole through a flushed temporary file and a rename.
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "platform/portable/Hive.h"
 
@@ -55,30 +57,90 @@ bool MakeFolders(const std::string& folder) {
 
 namespace {
 
-// Holds the folder's lock file exclusively from construction to destruction; closing the file (or the
-// process ending) releases it, so a crashed writer never leaves the hive locked.
-class HiveLock {
-public:
-    explicit HiveLock(const std::string& folder) {
-        fd_ = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        int r;
-        do r = flock(fd_, LOCK_EX);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~HiveLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    HiveLock(const HiveLock&) = delete;
-    HiveLock& operator=(const HiveLock&) = delete;
-    bool held() const { return fd_ >= 0; }
+// The lock on <folder>/registry.lock (flock, so a crashed holder never leaves the hive locked: the
+// kernel lets go with its files). Threads of this process take the mutex first. The holder writes who it
+// is (process and thread) into the lock file and empties it before letting go: the other copy of these
+// routines in the same process (the host program's and the plug-in module's) finds the lock taken, reads
+// its own name there and goes on inside it, where waiting would never end. A different process or
+// thread finds another name and waits. Closing the lock file from the copy that did not take it leaves
+// the holder's lock alone, as flock locks belong to the opened file, not to the process.
+struct HeldLock {
+    std::recursive_mutex mutex;
+    int depth = 0;
+    int fd = -1;
+    bool owner = false;  // this copy took the flock (and wrote its name)
+    std::string folder;
+};
 
-private:
-    int fd_ = -1;
+HeldLock gLock;
+
+std::string OwnerName() {
+    pthread_t self = pthread_self();
+    unsigned char bytes[sizeof self];
+    std::memcpy(bytes, &self, sizeof self);
+    std::string name = "process " + std::to_string(static_cast<long>(getpid())) + " thread ";
+    char hex[3];
+    for (unsigned char b : bytes) std::snprintf(hex, sizeof hex, "%02x", b), name += hex;
+    return name + "\n";
+}
+
+std::string ReadOwner(int fd) {
+    char text[128];
+    ssize_t n = pread(fd, text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
+bool WriteOwner(int fd, const std::string& name) {
+    return ftruncate(fd, 0) == 0 && pwrite(fd, name.data(), name.size(), 0) == static_cast<ssize_t>(name.size());
+}
+
+bool WaitForFlock(int fd) {
+    int r;
+    do r = flock(fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Takes the flock, or finds it held by this thread through the other copy.
+bool TakeFileLock(const std::string& folder) {
+    int fd = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const std::string me = OwnerName();
+    bool owner = true;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool mine = errno == EWOULDBLOCK && ReadOwner(fd) == me;
+        if (mine)
+            owner = false;
+        else if (!WaitForFlock(fd))
+            return close(fd), false;
+    }
+    // A holder whose name cannot be written would leave the other copy waiting on this thread forever.
+    if (owner && !WriteOwner(fd, me)) return close(fd), false;
+    gLock.fd = fd;
+    gLock.owner = owner;
+    gLock.folder = folder;
+    return true;
+}
+
+void ReleaseFileLock() {
+    // Emptied before the flock goes, so that no later holder's name is ever taken for this one's. Should
+    // that fail, the name left names this thread alone, and matters only in the moment before the next
+    // holder writes its own.
+    if (gLock.owner) static_cast<void>(ftruncate(gLock.fd, 0) == 0);
+    close(gLock.fd);
+    gLock.fd = -1;
+    gLock.owner = false;
+}
+
+// LockHive and UnlockHive for a scope.
+struct ScopedHiveLock {
+    bool held;
+    explicit ScopedHiveLock(const std::string& folder) : held(LockHive(folder)) {}
+    ~ScopedHiveLock() {
+        if (held) UnlockHive();
+    }
+    ScopedHiveLock(const ScopedHiveLock&) = delete;
+    ScopedHiveLock& operator=(const ScopedHiveLock&) = delete;
 };
 
 enum class FileState { kRead, kMissing, kDamaged, kUnreadable };
@@ -147,6 +209,23 @@ bool LoadLocked(const std::string& path, Hive* hive) {
 
 }  // namespace
 
+bool LockHive(const std::string& folder) {
+    gLock.mutex.lock();
+    // Nested holds keep the folder of the first; a different one cannot be had meanwhile.
+    bool held = gLock.depth > 0 ? gLock.folder == folder : TakeFileLock(folder);
+    if (!held) {
+        gLock.mutex.unlock();
+        return false;
+    }
+    ++gLock.depth;
+    return true;
+}
+
+void UnlockHive() {
+    if (--gLock.depth == 0) ReleaseFileLock();
+    gLock.mutex.unlock();
+}
+
 // The hive as it stands, for reading. Readers take no lock (the file is only ever replaced whole);
 // only a damaged file sends them through the lock, so that one process alone sets it aside.
 bool LoadHive(Hive* hive) {
@@ -157,8 +236,8 @@ bool LoadHive(Hive* hive) {
     FileState state = ReadHiveFile(path, hive, &problem);
     if (state == FileState::kRead || state == FileState::kMissing) return true;
     if (state == FileState::kUnreadable) return false;
-    HiveLock lock(folder);
-    return lock.held() && LoadLocked(path, hive);
+    ScopedHiveLock lock(folder);
+    return lock.held && LoadLocked(path, hive);
 }
 
 namespace {
@@ -204,8 +283,8 @@ bool SaveLocked(const std::string& folder, const std::string& path, const Hive& 
 bool ChangeHive(const std::function<bool(Hive* hive, bool* changed)>& change) {
     std::string folder = Folder();
     if (folder.empty() || !MakeFolders(folder)) return false;
-    HiveLock lock(folder);
-    if (!lock.held()) return false;
+    ScopedHiveLock lock(folder);
+    if (!lock.held) return false;
     std::string path = folder + "/registry.reg";
     Hive hive;
     if (!LoadLocked(path, &hive)) return false;
