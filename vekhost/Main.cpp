@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "vekhost/Batch.h"
 #include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
 #include "vekhost/Job.h"
@@ -25,6 +26,8 @@ Examples:
       pick only the figures on layer 6 lying inside the window (0,0)-(120,80)
   vekhost run plate.dxf --set mIsCheck11=1 --set mOffset11=4 -o out.dxf
       run with two settings of this run's own (the stored ones stay as they are)
+  vekhost run plates/ -o done/ --png done/ --json done/
+      run every drawing of a folder, several at once; done/ gets plate.dxf, plate.png, plate.json
   vekhost run plate.dxf --json - | jq .summary
       the report on standard output (the summary goes to standard error)
   vekhost show plate.dxf --png plate.png --json plate.json
@@ -42,7 +45,8 @@ No output may name the drawing or another output. Every output is written whole,
 be written none is.
 
 Exit status: 0 done, 1 bad input or an output that cannot be written, 2 bad words (outputs that name
-the drawing or each other among them), 3 the plug-in module cannot be loaded.)";
+the drawing or each other among them), 3 the plug-in module cannot be loaded. A run over several
+drawings answers the highest status of its drawings.)";
 
 // Everything the subcommands' options are read into.
 struct Options {
@@ -51,6 +55,7 @@ struct Options {
     std::vector<std::string> drawings;
     std::vector<double> window;
     std::vector<int32_t> layers;
+    int jobs = 0;
     std::string demoPng, demoSvg;
     bool demoRun = false;
     CLI::App* config = nullptr;  // its words are the config command's own
@@ -59,7 +64,7 @@ struct Options {
 // ---- run ------------------------------------------------------------------------------------------
 
 void DefineRun(CLI::App* app, Options* o) {
-    app->add_option("DRAWING.dxf", o->drawings, "the drawing (ASCII DXF, R12 or R2000)")->expected(1)->required();
+    app->add_option("DRAWING", o->drawings, "the drawings (ASCII DXF, R12 or R2000), or folders of them")->required();
     app->add_option("-o,--output", o->run.outputs.dxf, "write the drawing with the new figures here (R2000 DXF)");
     app->add_option("--png", o->run.outputs.png, "write a picture of the run here (PNG)");
     app->add_option("--svg", o->run.outputs.svg, "write a picture of the run here (SVG)");
@@ -70,6 +75,11 @@ void DefineRun(CLI::App* app, Options* o) {
                     "use VALUE for the setting NAME in this run only (repeatable; vekhost config set stores one)")
         ->type_name("NAME=VALUE");
     app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
+    app->add_option("-j,--jobs", o->jobs, "with several drawings, how many run at once (default: one per processor)")
+        ->check(CLI::Range(1, 64));
+    app->footer(
+        "With several drawings or a folder, each in a process of its own, every output names a folder\n"
+        "(made when missing) that gets each drawing's name with the output's extension.");
 }
 
 int Run(Options& o) {
@@ -85,6 +95,13 @@ int Run(Options& o) {
         if (layer < 0 || layer > 999999)
             return std::fprintf(stderr, "vekhost: --layers: %d is not a layer number\n", layer), vekhost::kExitUsage;
     o.run.pick.layers = o.layers;
+    if (vekhost::IsBatch(o.drawings)) {
+        vekhost::BatchOptions batch;
+        batch.drawings = o.drawings;
+        batch.run = o.run;
+        batch.jobs = o.jobs;
+        return vekhost::RunBatch(batch, stdout, stderr);
+    }
     o.run.drawing = o.drawings.front();
     return vekhost::RunJob(o.run, stdout, stderr);
 }

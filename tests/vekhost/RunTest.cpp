@@ -426,4 +426,59 @@ TEST(Run, AnOutputThatCannotBeWrittenLeavesNoOtherWritten) {
 }
 #endif
 
+// A folder of drawings: each in a child process, two at a time, each with its own outputs in the output
+// folder, made for the run; one drawing that cannot be read fails alone, and what each says is passed on
+// in the drawings' order.
+TEST(Run, SeveralDrawingsRunSideBySideEachWithItsOwnOutputs) {
+    RunFiles f = Files("RunBatch");
+    const std::string sep(1, testsupport::kSeparator);
+    const std::string plates = f.dir + sep + "plates", out = f.dir + sep + "out";
+    for (const char* name : {"a.dxf", "b.DXF", "c.dxf"}) CopyInto(Example(), plates, name);
+    const std::string bad =
+        CopyInto(std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf/bad/nan.dxf", plates, "bad.dxf");
+    CopyInto(Example(), plates, "notes.txt");  // not a drawing by its name
+    const std::string plugin = proctest::BesideTests(kModule);
+    proctest::Outcome o = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}, f.log, f.env);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("ran 4 drawings, 2 at a time: 3 done, 1 failed (" + bad + ")"), std::string::npos)
+        << o.output;
+    EXPECT_NE(o.output.find("bad.dxf:20: "), std::string::npos) << o.output;
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"a.dxf", "a.json", "b.dxf", "b.json", "c.dxf", "c.json"}));
+    size_t before = 0;
+    for (const char* stem : {"a", "b", "c"}) {
+        SCOPED_TRACE(stem);
+        LoadInto(Example());
+        EXPECT_EQ(CheckSquares(out + sep + stem + ".dxf", dxftest::Figures().size(), Anywhere), 29u);
+        nlohmann::json report = nlohmann::json::parse(proctest::ReadWhole(out + sep + stem + ".json"));
+        EXPECT_EQ(report["summary"]["picked"], 29);
+        size_t at = o.output.find("wrote " + out + sep + stem + ".dxf");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_GT(at, before);
+        before = at;
+    }
+
+    // The reports on standard output: one array, one element per drawing in order, with its status.
+    const std::string errors = f.dir + sep + "errors.txt";
+    proctest::Outcome json = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", plates + sep + "a.dxf", bad, "--plugin", plugin, "--layers", "6", "--json", "-"}, f.log, f.env, errors);
+    EXPECT_EQ(json.status, 1) << json.errors;
+    nlohmann::json reports = nlohmann::json::parse(json.output);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["status"], 0);
+    EXPECT_EQ(reports[0]["summary"]["picked"], 29);
+    EXPECT_EQ(reports[1], (nlohmann::json{{"drawing", bad}, {"status", 1}}));
+
+    // Two drawings of one name would write one file: refused before anything runs or is made.
+    const std::string again = CopyInto(Example(), f.dir + sep + "again", "a.dxf");
+    proctest::Outcome clash = proctest::Run(
+        proctest::VekhostPath(), {"run", plates + sep + "a.dxf", again, "--plugin", plugin, "-o", f.dir + sep + "out2"},
+        f.log, f.env);
+    EXPECT_EQ(clash.status, 2) << clash.output;
+    EXPECT_NE(clash.output.find("name the same file"), std::string::npos) << clash.output;
+    EXPECT_FALSE(std::filesystem::exists(f.dir + sep + "out2"));
+}
+
 }  // namespace
