@@ -46,25 +46,6 @@ HANDLE TemporaryFile(std::string* error) {
     return INVALID_HANDLE_VALUE;
 }
 
-// One word of a command line as the C runtime splits it again: quoted where it holds blanks or
-// quotes, a quote escaped with a backslash, and backslashes doubled where a quote follows them.
-std::string Quoted(const std::string& word) {
-    if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) return word;
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : word) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, '\\');
-    return out + "\"";
-}
-
 std::string ReadBack(intptr_t file) {
     std::string text;
     HANDLE h = AsHandle(file);
@@ -116,7 +97,7 @@ bool StartChild(const std::vector<std::string>& words, Child* child, std::string
     HANDLE err = TemporaryFile(error);
     if (err == INVALID_HANDLE_VALUE) return CloseHandle(out), false;
     std::string line;
-    for (const std::string& w : words) line += (line.empty() ? "" : " ") + Quoted(w);
+    for (const std::string& w : words) line += (line.empty() ? "" : " ") + CommandLineWord(w);
     std::vector<char> writable(line.begin(), line.end());
     writable.push_back('\0');
     STARTUPINFOA si{};
@@ -200,6 +181,23 @@ int WaitForAnyChild(const std::vector<Child*>& running, int* status) {
 }
 
 #endif
+
+std::string CommandLineWord(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) return word;
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + "\"";
+}
 
 void CollectChild(Child* child, std::string* output, std::string* errors) {
     *output = ReadBack(child->output);

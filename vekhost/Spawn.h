@@ -27,4 +27,9 @@ int WaitForAnyChild(const std::vector<Child*>& running, int* status);
 // What an ended child wrote to its standard output and standard error; then lets its files go.
 void CollectChild(Child* child, std::string* output, std::string* errors);
 
+// One word of a Windows command line as the C runtime splits it again: quoted where it holds blanks
+// or quotes, a quote escaped with a backslash, and backslashes doubled where a quote follows them (a
+// folder's trailing backslash would otherwise escape the closing quote).
+std::string CommandLineWord(const std::string& word);
+
 }  // namespace vekhost

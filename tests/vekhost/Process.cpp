@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Platform.h"
+#include "vekhost/Spawn.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -46,8 +47,8 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     Outcome o;
     auto start = std::chrono::steady_clock::now();
 #if defined(_WIN32)
-    std::string command = "\"" + program + "\"";
-    for (const std::string& a : args) command += " \"" + a + "\"";
+    std::string command = vekhost::CommandLineWord(program);
+    for (const std::string& a : args) command += " " + vekhost::CommandLineWord(a);
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE out = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
