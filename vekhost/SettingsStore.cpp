@@ -2,6 +2,7 @@
 #include "vekhost/SettingsStore.h"
 
 #include "platform/Registry.h"
+#include "settings/RowRecords.h"
 #include "settings/Settings.h"
 
 namespace vekhost {
@@ -24,13 +25,13 @@ struct Previous {
 };
 
 // Puts back each setting as it was, the last stored first (a setting named twice then ends as it was
-// before the first); the names of those that could not be.
+// before the first), its text as it stood even where the checks of a new text would refuse it; the
+// names of those that could not be.
 std::string PutBack(const std::vector<Previous>& previous) {
     std::string failed;
     for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
         const Previous& p = *it;
-        std::string ignored;
-        bool back = p.stored ? WriteSetting(*p.value, p.text, &ignored) : DeleteSetting(p.value->name);
+        bool back = p.stored ? WriteRegValue(kRegistrySubKey, p.value->name, p.text) : DeleteSetting(p.value->name);
         if (!back) failed += (failed.empty() ? "" : ", ") + std::string(p.value->name);
     }
     return failed;
@@ -41,9 +42,14 @@ std::string PutBack(const std::vector<Previous>& previous) {
 bool ReadSetting(const std::string& name, std::string* text) { return ReadRegValue(kRegistrySubKey, name, text); }
 
 bool SettingTextFits(const SettingValue& value, const std::string& text, std::string* error) {
-    if (text.size() <= kLongestSettingText) return true;
-    *error = std::string(value.name) + ": a text of " + std::to_string(text.size()) +
-             " characters is longer than the " + std::to_string(kLongestSettingText) + " the plug-in reads";
+    if (text.size() > kLongestSettingText) {
+        *error = std::string(value.name) + ": a text of " + std::to_string(text.size()) +
+                 " characters is longer than the " + std::to_string(kLongestSettingText) + " the plug-in reads";
+        return false;
+    }
+    SettingFault fault = CheckSettingText(value, text);
+    if (fault == SettingFault::kNone) return true;
+    *error = std::string(value.name) + " '" + text + "' " + SettingFaultText(fault);
     return false;
 }
 

@@ -164,6 +164,7 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"frobnicate", Example()}, 2, "frobnicate is not a command; the commands are run, show,"},
         {{"run", Example(), "--png", "-"}, 2, "only --json writes to standard output"},
         {{"run", Example(), "--set", "mLayer1"}, 1, "expected NAME=VALUE"},
+        {{"run", Example(), "--set", "mOffset11=nan"}, 1, "mOffset11 'nan' is not a decimal number"},
         {{"--version"}, 0, "vekhost 0."},
     };
     for (const Case& c : cases) {
