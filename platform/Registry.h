@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,9 +28,18 @@ bool QueryRegistryValue(RegistryKey* key, const std::string& name, char* buffer,
 // the terminating zero in.
 bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data, uint32_t size);
 
-// Removes the value `name` of a key from CreateUserKey; true when it is gone afterwards (also when there
-// was none).
-bool DeleteRegistryValue(RegistryKey* key, const std::string& name);
+// One change of a value: set as a text value (REG_SZ) of exactly the bytes of `data` (the caller counts
+// the terminating zero in), or removed (a value that is not there is no failure).
+struct RegistryChange {
+    std::string name;
+    bool remove = false;
+    std::string data;
+};
+
+// Makes the changes in order on a key from CreateUserKey, as one write of the store where it has one
+// (the portable hive is rewritten once, not once a value). False when a change cannot be made; the
+// portable hive then makes none of them.
+bool ChangeRegistryValues(RegistryKey* key, const std::vector<RegistryChange>& changes);
 
 // Closes a key from either opening; nullptr is allowed.
 void CloseRegistryKey(RegistryKey* key);

@@ -9,32 +9,33 @@ namespace vekhost {
 
 namespace {
 
-// Removes a setting, as a store that never held it; true when it is gone.
-bool DeleteSetting(const std::string& name) {
+// Stores or removes settings of the plug-in's key in one write of the store: a hive rewritten once a
+// value made a run's step under the lock, which runs over several drawings wait for, last long.
+bool ChangeSettings(const std::vector<platform::RegistryChange>& changes) {
+    if (changes.empty()) return true;
     platform::RegistryKey* key = platform::CreateUserKey(MakeRegKeyPath(kRegistrySubKey));
     if (!key) return false;
-    bool gone = platform::DeleteRegistryValue(key, name);
+    bool changed = platform::ChangeRegistryValues(key, changes);
     platform::CloseRegistryKey(key);
-    return gone;
+    return changed;
 }
 
-struct Previous {
-    const SettingValue* value;
-    bool stored;
-    std::string text;
-};
+platform::RegistryChange Stored(const std::string& name, const std::string& text) {
+    return platform::RegistryChange{name, false, text + '\0'};
+}
 
-// Puts back each setting as it was, the last stored first (a setting named twice then ends as it was
-// before the first), its text as it stood even where the checks of a new text would refuse it; the
-// names of those that could not be.
-std::string PutBack(const std::vector<Previous>& previous) {
-    std::string failed;
-    for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
-        const Previous& p = *it;
-        bool back = p.stored ? WriteRegValue(kRegistrySubKey, p.value->name, p.text) : DeleteSetting(p.value->name);
-        if (!back) failed += (failed.empty() ? "" : ", ") + std::string(p.value->name);
+// What puts each setting back as it stands now: its text as it is (even where the checks of a new text
+// would refuse it), or removed where it is not stored.
+std::vector<platform::RegistryChange> PutBack(const std::vector<RunSetting>& settings) {
+    std::vector<platform::RegistryChange> back;
+    for (const RunSetting& s : settings) {
+        std::string text;
+        if (ReadSetting(s.value->name, &text))
+            back.push_back(Stored(s.value->name, text));
+        else
+            back.push_back(platform::RegistryChange{s.value->name, true, std::string()});
     }
-    return failed;
+    return back;
 }
 
 }  // namespace
@@ -87,14 +88,11 @@ bool ParseRunSettings(const std::vector<std::string>& words, std::vector<RunSett
 bool WithRunSettings(const std::vector<RunSetting>& settings, const std::function<void()>& during, StoredSettings* used,
                      std::string* error) {
     platform::ScopedRegistryLock lock;
-    std::vector<Previous> previous;
-    for (const RunSetting& s : settings) {
-        Previous p{s.value, false, std::string()};
-        p.stored = ReadSetting(s.value->name, &p.text);
-        previous.push_back(p);
-        if (WriteSetting(*s.value, s.text, error)) continue;
-        *error = "--set " + *error;
-        PutBack(previous);
+    std::vector<platform::RegistryChange> back = PutBack(settings), run;
+    for (const RunSetting& s : settings) run.push_back(Stored(s.value->name, s.text));
+    if (!ChangeSettings(run)) {
+        ChangeSettings(back);  // where the store took some of them (the Win32 registry, value by value)
+        *error = "--set: the run's settings could not be stored";
         return false;
     }
     during();
@@ -103,9 +101,8 @@ bool WithRunSettings(const std::vector<RunSetting>& settings, const std::functio
         std::string text;
         if (ReadSetting(value.name, &text)) (*used)[value.name] = text;
     }
-    std::string failed = PutBack(previous);
-    if (failed.empty()) return true;
-    *error = "the stored text of " + failed + " could not be put back after the run";
+    if (ChangeSettings(back)) return true;
+    *error = "the stored settings could not be put back after the run: it left its --set values stored";
     return false;
 }
 

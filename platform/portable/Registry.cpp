@@ -25,7 +25,7 @@
 // read as a hive (no REGEDIT4 header, a line that is no key, value or comment, a last line without its
 // end as a cut-off file has, more than 16 MiB) is renamed to registry.reg.damaged-<date>-<time>,
 // reported in one line on standard error, and the hive starts empty.
-#include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -47,6 +47,25 @@ namespace {
 void (*gQueryHook)(const std::string& name) = nullptr;
 
 std::string UpToZero(const std::string& s) { return std::string(s.c_str()); }
+
+// Sets or removes one value of the key; answers whether the hive changed.
+bool ApplyChange(HiveKey* target, const RegistryChange& change) {
+    std::string name = UpToZero(change.name);
+    std::vector<HiveValue>& values = target->values;
+    auto found = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) { return SameName(v.name, name); });
+    if (change.remove) {
+        if (found == values.end()) return false;
+        values.erase(found);
+        return true;
+    }
+    if (found == values.end()) {
+        values.push_back(HiveValue{name, kRegSz, change.data});
+    } else {
+        found->type = kRegSz;
+        found->data = change.data;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -86,37 +105,18 @@ bool QueryRegistryValue(RegistryKey* key, const std::string& name, char* buffer,
 
 bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data, uint32_t size) {
     if (!key || (!data && size > 0)) return false;
-    std::string valueName = UpToZero(name);
-    if (HasControlBytes(valueName)) return false;
-    HiveValue value{valueName, kRegSz, std::string(data ? data : "", size)};
+    return ChangeRegistryValues(key, {RegistryChange{name, false, std::string(data ? data : "", size)}});
+}
+
+bool ChangeRegistryValues(RegistryKey* key, const std::vector<RegistryChange>& changes) {
+    if (!key) return false;
+    for (const RegistryChange& c : changes)
+        if (HasControlBytes(UpToZero(c.name))) return false;
     return ChangeHive([&](Hive* hive, bool* changed) {
         // The key may have gone with a damaged file set aside since it was opened: make it again.
         AddKeyPath(hive, key->path);
         HiveKey* target = FindKey(hive, key->path);
-        if (HiveValue* old = FindValue(target, valueName)) {
-            old->type = value.type;
-            old->data = value.data;
-        } else {
-            target->values.push_back(value);
-        }
-        *changed = true;
-        return true;
-    });
-}
-
-bool DeleteRegistryValue(RegistryKey* key, const std::string& name) {
-    if (!key) return false;
-    std::string valueName = UpToZero(name);
-    return ChangeHive([&](Hive* hive, bool* changed) {
-        HiveKey* target = FindKey(hive, key->path);
-        if (!target) return true;
-        std::vector<HiveValue>& values = target->values;
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (!SameName(values[i].name, valueName)) continue;
-            values.erase(values.begin() + static_cast<std::ptrdiff_t>(i));
-            *changed = true;
-            break;
-        }
+        for (const RegistryChange& c : changes) *changed = ApplyChange(target, c) || *changed;
         return true;
     });
 }

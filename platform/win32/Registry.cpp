@@ -80,11 +80,17 @@ bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data
            ERROR_SUCCESS;
 }
 
-bool DeleteRegistryValue(RegistryKey* key, const std::string& name) {
+bool ChangeRegistryValues(RegistryKey* key, const std::vector<RegistryChange>& changes) {
     if (!key) return false;
     ScopedMutex lock;
-    LONG r = RegDeleteValueA(key->handle, name.c_str());
-    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+    for (const RegistryChange& c : changes) {
+        LONG r = c.remove
+                     ? RegDeleteValueA(key->handle, c.name.c_str())
+                     : RegSetValueExA(key->handle, c.name.c_str(), 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(c.data.data()), static_cast<DWORD>(c.data.size()));
+        if (r != ERROR_SUCCESS && !(c.remove && r == ERROR_FILE_NOT_FOUND)) return false;
+    }
+    return true;
 }
 
 void CloseRegistryKey(RegistryKey* key) {
