@@ -45,9 +45,10 @@ void PrintLoad(const std::string& drawing, const LoadReport& r, std::FILE* out) 
         std::fprintf(out, "  line type %s is not one of the host's: drawn solid\n", name.c_str());
 }
 
-// Where the job's outputs go for its drawing, checked before anything runs. Answers 0, or the exit
-// status with the reason said.
-int PlanOutputs(const std::string& drawing, const JobOutputs& asked, JobOutputs* planned, std::FILE* err) {
+// Where the job's outputs go, checked against its drawing (none for the demo) before anything runs; an
+// output naming a folder gets `named`'s name there. Answers 0, or the exit status with the reason said.
+int PlanOutputs(const std::vector<std::string>& drawing, const std::string& named, const JobOutputs& asked,
+                JobOutputs* planned, std::FILE* err) {
     struct Slot {
         const char* option;
         const std::string* path;
@@ -64,12 +65,11 @@ int PlanOutputs(const std::string& drawing, const JobOutputs& asked, JobOutputs*
             std::fprintf(err, "vekhost: %s -: only --json writes to standard output\n", s.option);
             return kExitUsage;
         }
-        *s.out = OutputFor(*s.path, drawing, s.extension, false);
+        *s.out = OutputFor(*s.path, named, s.extension, false);
         outputs.push_back(OutputFile{s.option, *s.out});
     }
     std::string error;
-    int status =
-        CheckOutputs(drawing.empty() ? std::vector<std::string>{} : std::vector<std::string>{drawing}, outputs, &error);
+    int status = CheckOutputs(drawing, outputs, &error);
     if (status != 0) std::fprintf(err, "vekhost: %s\n", error.c_str());
     return status;
 }
@@ -160,7 +160,7 @@ int StartWithSettings(const std::vector<RunSetting>& settings, CommandRun* run, 
 bool WritePictures(const std::string& png, const std::string& svg, const PictureOptions& options, std::FILE* out,
                    std::FILE* err) {
     JobOutputs paths;
-    if (PlanOutputs(std::string(), JobOutputs{std::string(), png, svg, std::string()}, &paths, err) != 0) return false;
+    if (PlanOutputs({}, "demo", JobOutputs{std::string(), png, svg, std::string()}, &paths, err) != 0) return false;
     std::vector<PendingOutput> pending;
     return AddPictures(paths, options, &pending, err) && WriteAll(pending, std::string(), WriteReport{}, out, out, err);
 }
@@ -168,7 +168,7 @@ bool WritePictures(const std::string& png, const std::string& svg, const Picture
 int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     std::FILE* say = o.outputs.json == kStandardOutput ? err : out;
     JobOutputs paths;
-    if (int status = PlanOutputs(o.drawing, o.outputs, &paths, err)) return status;
+    if (int status = PlanOutputs({o.drawing}, o.drawing, o.outputs, &paths, err)) return status;
     std::vector<RunSetting> settings;
     std::string error;
     if (!ParseRunSettings(o.settings, &settings, &error)) {
@@ -229,7 +229,7 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
 int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     std::FILE* say = o.outputs.json == kStandardOutput ? err : out;
     JobOutputs paths;
-    if (int status = PlanOutputs(o.drawing, o.outputs, &paths, err)) return status;
+    if (int status = PlanOutputs({o.drawing}, o.drawing, o.outputs, &paths, err)) return status;
     DrawingExtras extras;
     LoadReport load;
     if (!Load(o.drawing, &extras, &load, nullptr, err)) return kExitFailed;

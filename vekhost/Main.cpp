@@ -192,7 +192,7 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"run", "run the clearance command on a drawing and write the results", DefineRun, Run},
+    {"run", "run the clearance command on drawings and write the results", DefineRun, Run},
     {"show", "tell what a drawing holds; write it back, its picture, its figures as JSON", DefineShow, Show},
     {"config", "list, get, set or reset the plug-in's settings", DefineConfig, Config},
     {"settings", "open the plug-in's settings dialog (the settings event)", DefineSettings, Settings},
