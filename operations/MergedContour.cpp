@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
+#include "hostapi/VekLib.h"
 #include "operations/Contour.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"

@@ -190,7 +190,8 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
             std::fprintf(err, "vekhost: %s\n", error.c_str()), ok = false;
     }
     UnloadPlugin(&module);
-    return ok ? kExitDone : kExitFailed;
+    if (!ok) return kExitFailed;
+    return AnyRowFailed(summary) ? kExitRowFailed : kExitDone;
 }
 
 int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {

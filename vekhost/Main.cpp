@@ -33,7 +33,7 @@ Examples:
       build a small drawing and draw it
 
 Exit status: 0 done, 1 bad input or an output that cannot be written, 2 bad words,
-3 the plug-in module cannot be loaded.)";
+3 the plug-in module cannot be loaded, 4 (run) a row failed: it made less than it should.)";
 
 // Everything the subcommands' options are read into.
 struct Options {

@@ -20,10 +20,9 @@ using contourcheck::Shape;
 inline std::vector<Point2> CoarsePolygon(const Shape& outline, double degrees) {
     std::vector<Point2> pts;
     for (const ElementRecord& e : outline) {
-        int steps = e.kind == kKindLine
-                        ? 1
-                        : std::max(2, static_cast<int>(std::ceil(std::fabs(contourcheck::Sweep(e)) * 180.0 /
-                                                                 contourcheck::kPi / degrees)));
+        int steps = e.kind == kKindLine ? 1
+                                        : std::max(2, static_cast<int>(std::ceil(std::fabs(contourcheck::Sweep(e)) *
+                                                                                 180.0 / contourcheck::kPi / degrees)));
         for (int k = 0; k < steps; ++k) pts.push_back(contourcheck::PointAt(e, static_cast<double>(k) / steps));
     }
     return pts;
@@ -95,8 +94,9 @@ inline void ExpectMerged(const std::string& name, const std::vector<Shape>& cont
     ASSERT_FALSE(merged.empty()) << name;
     bool before = ::testing::Test::HasFailure();
     for (size_t i = 0; i < merged.size(); ++i)
-        EXPECT_LT(contourcheck::Len(contourcheck::EndOf(merged[i]), contourcheck::StartOf(merged[(i + 1) % merged.size()])),
-                  1e-6)
+        EXPECT_LT(
+            contourcheck::Len(contourcheck::EndOf(merged[i]), contourcheck::StartOf(merged[(i + 1) % merged.size()])),
+            1e-6)
             << name << ": gap after element " << i;
     EXPECT_EQ(SelfContacts(CoarsePolygon(merged, 2.0)), 0u) << name << ": the outline crosses or touches itself";
     std::vector<Point2> poly = contourcheck::Polygon(merged);

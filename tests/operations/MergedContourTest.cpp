@@ -209,13 +209,19 @@ int32_t UShape() {
 
 const Layout kLayouts[] = {
     {"rectangles of different heights side by side",
-     [] { return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 60, 0, 100, 40)}; },
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 60, 0, 100, 40)};
+     },
      true},
     {"squares placed diagonally",
-     [] { return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 20, 20), vekbuild::Rectangle(1, 40, 40, 60, 60)}; },
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 20, 20), vekbuild::Rectangle(1, 40, 40, 60, 60)};
+     },
      true},
     {"one rectangle above another",
-     [] { return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 10, 40, 30, 60)}; },
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 10, 40, 30, 60)};
+     },
      true},
     // The slot's contour lies 2 right of the L's upright and 6 above its foot, half within the L's hull.
     {"a slot beside an L",
@@ -227,16 +233,27 @@ const Layout kLayouts[] = {
     {"a 3 x 3 grid of rectangles of varied sizes", Grid3x3, true},
     // Contours of radius 10 about centres 20 apart meet at (10, 0) alone.
     {"circles whose contours touch at one point",
-     [] { return std::vector<int32_t>{vekbuild::Circle(1, {0, 0}, 5), vekbuild::Circle(1, {20, 0}, 5)}; }, true},
+     [] {
+         return std::vector<int32_t>{vekbuild::Circle(1, {0, 0}, 5), vekbuild::Circle(1, {20, 0}, 5)};
+     },
+     true},
     {"a row of circles of growing radii", GrowingCircles, true},
     // The square's contour (25..55) meets the notch's (walls at 25 and 55, floor at 25) along three sides.
     {"a square in a U's notch, touching",
-     [] { return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 30, 30, 50, 50)}; }, false},
+     [] {
+         return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 30, 30, 50, 50)};
+     },
+     false},
     // 2 apart on three sides and within the U's hull: no outer tangents.
     {"a square in a U's notch, 2 apart",
-     [] { return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 32, 32, 48, 48)}; }, true},
+     [] {
+         return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 32, 32, 48, 48)};
+     },
+     true},
     {"one contour inside another",
-     [] { return std::vector<int32_t>{vekbuild::Rectangle(1, 30, 20, 50, 40), vekbuild::Rectangle(1, 0, 0, 100, 60)}; },
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 30, 20, 50, 40), vekbuild::Rectangle(1, 0, 0, 100, 60)};
+     },
      false},
     {"three figures in an L",
      [] {
@@ -365,7 +382,6 @@ TEST_F(MergedContourTest, AFailedMergeLeavesTheContoursAsTheyWere) {
         EXPECT_EQ(std::string(VekHstMessageText(VekHstMessageCount() - 1)), want);
     }
 }
-
 
 TEST_F(MergedContourTest, BridgeClearRefusesALineAlongTheFigure) {
     int32_t n = vekbuild::Rectangle(1, 60, 0, 100, 20);
