@@ -384,10 +384,11 @@ bool BridgeClear(FigureRef F, const ElementRecord& L) {
     return ListFigure(F, &listed) && ClearOf(listed, L);
 }
 
-bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
+bool MakeMergedContour(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result) {
     if (count < 1 || !inputs || !result) return false;
     MergeRun run;
-    if (!ContourRowAttributes(row, &run.layer, &run.attr)) return false;
+    run.layer = row.layer;
+    run.attr = LineAttr{row.colour, row.lineType, 0};
     if (!PrepareInputs(count, inputs, &run) || !MergeAll(&run) || !HoldsEveryInput(run)) return Fail(&run, count);
     ArcsToCorners(run.outline);
     VekSgmChangeLayer(run.outline.id, VekSgmGetLayer(inputs[1].id));

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "hostapi/Records.h"
+#include "settings/RowRecords.h"
 
-// Fuses the closed contours inputs[1..count] (slot 0 unused) of row `row` (11 to 14) into one closed,
+// Fuses the closed contours inputs[1..count] (slot 0 unused) of a contour row (11 to 14) into one closed,
 // simple outline that holds every one of them. The inputs are taken in the order of a minimum spanning
 // tree of the gaps between them, from input 1; each next one is united with the outline where their
 // outlines cross, passed over where the outline holds it, and otherwise tied by a bridge to the input
@@ -16,7 +17,7 @@
 // On true *result names the merged outline (input 1's tag, on input 1's layer) and every input contour has
 // been deleted. On false nothing is received and nothing the merge made is left: the input contours stay
 // as they were, and a message says so. With count < 1, false without a message.
-bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result);
+bool MakeMergedContour(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result);
 
 // True when the line L does not pass through the inside of the figure F: walking L's meeting points with
 // F from the far end back, no meeting point but the nearest to L's start lies strictly inside L, and just

@@ -22,28 +22,20 @@ protected:
     void SetUp() override {
         VekHstReset();
         VekHstClearFaults();
-        saved_ = gOperations;
+        gOperations = ProductionOperations();
         gTempSegments = TempSegmentList();
-        // Rows 11 to 14 merged at their stored defaults: distances 5, 6, 7, 7, radii 3.
-        gSettings = Settings();
-        const char* offsets[4] = {"5", "6", "7", "7"};
-        std::string* offset[4] = {&gSettings.mOffset11, &gSettings.mOffset12, &gSettings.mOffset13,
-                                  &gSettings.mOffset14};
-        std::string* radius[4] = {&gSettings.mCornerR11, &gSettings.mCornerR12, &gSettings.mCornerR13,
-                                  &gSettings.mCornerR14};
-        std::string* layer[4] = {&gSettings.mLayer11, &gSettings.mLayer12, &gSettings.mLayer13, &gSettings.mLayer14};
-        int32_t* on[8] = {&gSettings.mIsCheck11,     &gSettings.mIsCheck12,     &gSettings.mIsCheck13,
-                          &gSettings.mIsCheck14,     &gSettings.mIsCheckJoin11, &gSettings.mIsCheckJoin12,
-                          &gSettings.mIsCheckJoin13, &gSettings.mIsCheckJoin14};
-        for (int i = 0; i < 4; ++i) {
-            *offset[i] = offsets[i];
-            *radius[i] = "3.0";
-            *layer[i] = std::to_string(201 + i);
-        }
-        for (int32_t* flag : on) *flag = 1;
+        // Rows 11 to 14 merged at their defaults (distances 5, 6, 7, 7, radii 3.0, layers 201 to 204), every
+        // other row off.
+        gSettings = DefaultSettings();
+        for (const SettingValue& value : kSettingValues)
+            if (value.row != 0 && value.column == Column::kIsCheck) gSettings.*(value.number) = 0;
+        for (int32_t* flag : {&gSettings.mIsCheck11, &gSettings.mIsCheck12, &gSettings.mIsCheck13,
+                              &gSettings.mIsCheck14, &gSettings.mIsCheckJoin11, &gSettings.mIsCheckJoin12,
+                              &gSettings.mIsCheckJoin13, &gSettings.mIsCheckJoin14})
+            *flag = 1;
     }
     void TearDown() override {
-        gOperations = saved_;
+        gOperations = ProductionOperations();
         VekHstClearFaults();
     }
 
@@ -58,7 +50,6 @@ protected:
         return found;
     }
 
-    FrameOperations saved_{};
     std::vector<int32_t> figures_;
 };
 
@@ -117,7 +108,7 @@ TEST_F(MergedChain, DerivedRowsOffsetTheMergedContour) {
 }
 
 // The merge the host refuses from its first working copy on: what the frame does with a failed merged row.
-bool RefusedMerge(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
+bool RefusedMerge(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result) {
     VekHstFailCalls("VekSgmEditSegment", 0, 1000000);
     bool made = MakeMergedContour(row, count, inputs, result);
     VekHstClearFaults();

@@ -196,7 +196,8 @@ TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
                                                                   "--set",    "mColor2=MAINCOLOR02",
                                                                   "--set",    "mLType2=LINETYPE07"},
                                         f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    // The tests' module makes nothing for row 2: the run tells so in its exit status.
+    ASSERT_EQ(o.status, 4) << o.output;
     std::string hive = proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg");
     EXPECT_NE(hive.find("\"mLayer1\"=\"9\""), std::string::npos) << hive;
     nlohmann::json rows = nlohmann::json::parse(proctest::ReadWhole(f.json))["summary"]["rows"];
