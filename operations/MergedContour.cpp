@@ -308,8 +308,12 @@ bool JoinNext(MergeRun* run, const Input& N, const Input& P) {
         !ReadFigureList(copyN, kFigureListCapacity, &listN))
         return false;
     if (ShapeSide(N.shape, listC) != 1) return VekSgmDeleteSegment(N.copy), true;  // N lies within C
+    // C holds the first input's contour: only an N whose bounds hold that contour's can hold C.
+    const bridge::Shape& first = run->inputs[0].shape;
+    bool mayHoldC = N.shape.xMin <= first.xMin && N.shape.yMin <= first.yMin && N.shape.xMax >= first.xMax &&
+                    N.shape.yMax >= first.yMax;
     bridge::Shape shapeC;
-    if (bridge::ShapeFromRecords(listC.records(), listC.count, &shapeC) && ShapeSide(shapeC, listN) == 0) {
+    if (mayHoldC && bridge::ShapeFromRecords(listC.records(), listC.count, &shapeC) && ShapeSide(shapeC, listN) == 0) {
         VekSgmDeleteSegment(run->outline.id);  // C lies within N, which takes its place
         run->outline.id = N.copy;
         return true;

@@ -25,9 +25,11 @@ constexpr double kReachNoise = 1e-9;
 // The points where a tangent touches a shape: those within this of the shape's reach.
 constexpr double kTouching = 1e-7;
 
+// The angle brought into [0, 2pi); angles here lie within a few turns of it.
 double Wrap(double a) {
-    a = std::fmod(a, 2.0 * kPi);
-    return a < 0.0 ? a + 2.0 * kPi : a;
+    const double turn = 2.0 * kPi;
+    if (a < 0.0 || a >= turn) a -= turn * std::floor(a / turn);
+    return a < turn ? a : 0.0;
 }
 double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
 double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
@@ -94,10 +96,43 @@ double PointSegmentDistance(Point2 p, Point2 a, Point2 b) {
     return Distance(p, Add(a, Scale(d, t)));
 }
 
-double SegmentDistance(Point2 p1, Point2 p2, Point2 q1, Point2 q2) {
+double SquaredPointSegment(Point2 p, Point2 a, Point2 b) {
+    Point2 d = Sub(b, a);
+    double l2 = Dot(d, d);
+    double t = l2 > 0.0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
+    Point2 q = Sub(p, Add(a, Scale(d, t)));
+    return Dot(q, q);
+}
+
+// The squared distance between two segments: 0 where they meet, else the least of their ends' distances
+// to the other.
+double SquaredSegmentDistance(Point2 p1, Point2 p2, Point2 q1, Point2 q2) {
     if (SegmentsMeet(p1, p2, q1, q2)) return 0.0;
-    return std::min(std::min(PointSegmentDistance(p1, q1, q2), PointSegmentDistance(p2, q1, q2)),
-                    std::min(PointSegmentDistance(q1, p1, p2), PointSegmentDistance(q2, p1, p2)));
+    return std::min(std::min(SquaredPointSegment(p1, q1, q2), SquaredPointSegment(p2, q1, q2)),
+                    std::min(SquaredPointSegment(q1, p1, p2), SquaredPointSegment(q2, p1, p2)));
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+Box SegmentBox(Point2 a, Point2 b) {
+    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+double SquaredBoxGap(const Box& a, const Box& b) {
+    double dx = std::max({0.0, b.x0 - a.x1, a.x0 - b.x1}), dy = std::max({0.0, b.y0 - a.y1, a.y0 - b.y1});
+    return dx * dx + dy * dy;
+}
+
+// A polygon's segments (from corner i to the next) in the order of their distance from a box, nearest
+// first, with those distances squared.
+std::vector<std::pair<double, size_t>> SegmentsByGap(const std::vector<Point2>& poly, const Box& from) {
+    std::vector<std::pair<double, size_t>> order(poly.size());
+    for (size_t i = 0; i < poly.size(); ++i)
+        order[i] = {SquaredBoxGap(SegmentBox(poly[i], poly[(i + 1) % poly.size()]), from), i};
+    std::sort(order.begin(), order.end());
+    return order;
 }
 
 bool InsidePolygon(const std::vector<Point2>& poly, Point2 p) {
@@ -255,17 +290,26 @@ bool ShapeFromRecords(const ElementRecord* records, int32_t count, Shape* out) {
 double Gap(const Shape& a, const Shape& b, double atLeast) {
     double bounds = BoundsGap(a, b);
     if (bounds >= atLeast) return bounds;
-    double best = std::numeric_limits<double>::infinity();
     const std::vector<Point2>&pa = a.polygon, &pb = b.polygon;
-    for (size_t i = 0; i < pa.size(); ++i) {
-        Point2 p1 = pa[i], p2 = pa[(i + 1) % pa.size()];
-        for (size_t j = 0; j < pb.size(); ++j) {
-            best = std::min(best, SegmentDistance(p1, p2, pb[j], pb[(j + 1) % pb.size()]));
+    if (bounds == 0.0 && (InsidePolygon(pb, pa[0]) || InsidePolygon(pa, pb[0]))) return 0.0;
+    // Only a gap below atLeast matters: segment pairs whose boxes lie farther apart are passed over, the
+    // nearest to the other shape first, so the gap found soon rules most of them out.
+    double best = atLeast * atLeast;
+    const Box boxA{a.xMin, a.yMin, a.xMax, a.yMax}, boxB{b.xMin, b.yMin, b.xMax, b.yMax};
+    std::vector<std::pair<double, size_t>> nearA = SegmentsByGap(pa, boxB), nearB = SegmentsByGap(pb, boxA);
+    for (const auto& sa : nearA) {
+        if (sa.first >= best) break;
+        Point2 p1 = pa[sa.second], p2 = pa[(sa.second + 1) % pa.size()];
+        Box box = SegmentBox(p1, p2);
+        for (const auto& sb : nearB) {
+            if (sb.first >= best) break;
+            Point2 q1 = pb[sb.second], q2 = pb[(sb.second + 1) % pb.size()];
+            if (SquaredBoxGap(box, SegmentBox(q1, q2)) >= best) continue;
+            best = std::min(best, SquaredSegmentDistance(p1, p2, q1, q2));
             if (best == 0.0) return 0.0;
         }
     }
-    if (InsidePolygon(pb, pa[0]) || InsidePolygon(pa, pb[0])) return 0.0;
-    return best;
+    return std::sqrt(best);
 }
 
 bool OuterTangents(const Shape& P, const Shape& N, Bridge* out) {

@@ -34,8 +34,8 @@ constexpr double kPolygonStep = 0.25;
 bool ShapeFromRecords(const ElementRecord* records, int32_t count, Shape* out);
 
 // The distance between the regions the two shapes bound, their arcs taken as the polygon's chords: 0 when
-// the polygons cross or one lies inside the other. `atLeast`: once the bounds alone show the gap is no
-// smaller, it is answered without looking closer.
+// the polygons cross or one lies inside the other. Only a gap below `atLeast` is measured exactly: a
+// larger one is answered as some distance no smaller than atLeast.
 double Gap(const Shape& a, const Shape& b, double atLeast);
 
 // A bridge: two lines from P to N, a1 -> b1 and a2 -> b2, and the region they close with P and N.
