@@ -185,7 +185,10 @@ RowSummary ReadRow(const SettingReader& read, const RowSpec& spec, size_t picked
     LineTypeTable lineTypes = BuildLineTypeTable();
     s.colour = colours.entries[FindColor(colours, colour)].number;
     s.lineType = lineTypes.entries[FindLineType(lineTypes, lineType)].number;
-    if (s.enabled) s.problem = RowProblem(read, spec);
+    // A check box stored as neither 0 nor 1 is not taken as off in silence: the plug-in names it too.
+    std::string check;
+    bool checkReadable = ReadColumn(read, spec.row, Column::kIsCheck, &check) && (check == "0" || check == "1");
+    if (s.enabled || !checkReadable) s.problem = RowProblem(read, spec);
     if (s.enabled && s.problem.empty()) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
     return s;
 }
@@ -254,7 +257,7 @@ void PrintRunSummary(const RunSummary& s, std::FILE* out) {
         if (!r.known) unknown += " " + std::to_string(r.row);
     if (!unknown.empty()) std::fprintf(out, "  rows whose settings are not stored:%s\n", unknown.c_str());
     for (const RowSummary& r : s.rows) {
-        if (!r.known || (!r.enabled && r.made == 0)) continue;
+        if (!r.known || (!r.enabled && r.made == 0 && r.problem.empty())) continue;
         if (!r.problem.empty()) {
             std::fprintf(out, "  row %2d not made: %s\n", r.row, r.problem.c_str());
             continue;
