@@ -26,7 +26,10 @@ const char* const kModule = "test_plugin_module.so";
 // other tests may have filled with the plug-in's defaults (rows 1 to 3 on): then the summary counts those
 // rows as failed and the status says so (4).
 int ModuleRunStatus(const proctest::Outcome& o) {
-    return o.output.find(" failed\n") != std::string::npos ? 4 : 0;
+    // A summary line ends "..., 29 failed" (then "\r\n" under Windows).
+    for (size_t at = o.output.find(" failed"); at != std::string::npos; at = o.output.find(" failed", at + 1))
+        if (at + 7 < o.output.size() && (o.output[at + 7] == '\n' || o.output[at + 7] == '\r')) return 4;
+    return 0;
 }
 
 std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf"; }
