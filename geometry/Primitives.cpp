@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "hostapi/VekLib.h"
 
@@ -294,11 +293,13 @@ bool NormalizePass(FigureRef figure) {
 namespace {
 
 // Blocks given back, for the next buffers. The plug-in runs on the host's thread only (like the settings
-// it reads), so one plain table serves; it keeps a few blocks and frees the rest. The blocks kept go
-// with the module: a host that unloads the plug-in gets their memory back (no buffer outlives a call).
+// it reads), so one plain table serves; it keeps a few blocks of up to kKeptRecords records' room and
+// frees the rest. The blocks kept go with the module: a host that unloads the plug-in gets their memory
+// back (no buffer outlives a call).
 struct SpareLists {
     static constexpr int kKept = 8;
-    FigureList* blocks[kKept] = {};
+    static constexpr size_t kKeptRecords = 16384;
+    ListBlock* blocks[kKept] = {};
     int count = 0;
     ~SpareLists() {
         while (count > 0) delete blocks[--count];
@@ -309,28 +310,45 @@ SpareLists& Spares() {
     return spares;
 }
 
-FigureList* TakeListBlock() {
+ListBlock* TakeListBlock() {
     SpareLists& s = Spares();
     if (s.count > 0) return s.blocks[--s.count];
-    return new (std::nothrow) FigureList;
+    return new ListBlock;
+}
+
+// The room the first read of a figure is given: the room asked for, and one record more than the figure
+// has elements, since the host lists one record per element or fewer.
+size_t FirstRoom(FigureRef segment, int32_t room) {
+    int64_t elements = VekSgmGetElementCount(segment.id);
+    return static_cast<size_t>(std::max<int64_t>({room, elements + 1, 1}));
 }
 
 }  // namespace
 
-void FigureListRelease::operator()(FigureList* block) const {
+void FigureListRelease::operator()(ListBlock* block) const {
     SpareLists& s = Spares();
-    if (s.count < SpareLists::kKept)
+    if (s.count < SpareLists::kKept && block->records.capacity() <= SpareLists::kKeptRecords)
         s.blocks[s.count++] = block;
     else
         delete block;
 }
 
-bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out) {
-    if (capacity <= 0 || capacity > kFigureListCapacity) return false;
-    if (!out->list) out->list.reset(TakeListBlock());
-    if (!out->list) return false;
-    out->count = VekFigGetFigure2(&segment, out->list->records, capacity);
-    return out->count != -1;
+bool ReadFigureList(FigureRef segment, int32_t room, FigureListBuffer* out) {
+    out->count = -1;
+    if (!out->block) out->block.reset(TakeListBlock());
+    std::vector<ElementRecord>& records = out->block->records;
+    for (size_t want = FirstRoom(segment, room);;) {
+        if (want > static_cast<size_t>(kMaxFigureListRecords)) return false;
+        if (records.size() < want) records.resize(want);
+        const int32_t given = static_cast<int32_t>(records.size());
+        int32_t n = VekFigGetFigure2(&segment, records.data(), given);
+        if (n < 0) return false;
+        if (n < given) {
+            out->count = n;
+            return true;
+        }
+        want = 2 * records.size();  // filled to the last record: perhaps cut short
+    }
 }
 
 double DirectionAngle(Point2 p, Point2 q) {

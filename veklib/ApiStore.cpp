@@ -434,6 +434,7 @@ VEKAPI uint8_t VekSgmHasAttribute(int32_t segment, int32_t attribute) {
 }
 
 VEKAPI int32_t VekSgmGetElementCount(int32_t segment) {
+    VEK_FAULT_POINT(-1);
     Segment* seg = FindSegment(segment);
     return seg ? static_cast<int32_t>(seg->elements.size()) : -1;
 }
