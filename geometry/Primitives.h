@@ -114,5 +114,7 @@ bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementReco
 // Cleans up a closed figure in place: two following lines of one direction become one line, two
 // following arcs of one circle become one arc (unless that would make a full turn), and a spike (an
 // element with its next running back over the previous one) is removed; the segment is marked closed
-// after every change. Elements whose records cannot be read are passed over. Always true.
+// after every change. Elements whose records cannot be read are passed over. True when a pass found
+// nothing more to change; false as soon as the host refuses an edit (the step it was part of is put back
+// where the host allows it, earlier steps stay) or an edit it answered removed no element.
 bool NormalizeFigure(FigureRef figure);
