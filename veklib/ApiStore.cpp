@@ -381,6 +381,7 @@ VEKAPI int32_t VekSgmEditSegment(int32_t segment, const Point2* from, const Poin
 }
 
 VEKAPI int32_t VekSgmDeleteSegment(int32_t segment) {
+    VEK_FAULT_POINT(-1);
     return Guarded<int32_t>(-1, [&] {
         if (!FindSegment(segment)) return -1;
         EraseSegment(segment);
