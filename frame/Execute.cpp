@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/EntryGuard.h"
 #include "frame/Frame.h"
 #include "frame/Operations.h"
 #include "settings/RowAccess.h"
@@ -181,10 +182,13 @@ void SettingsEvent() {
 
 }  // namespace
 
+// Events 0 and 7 answer 0 whatever happened, also when an exception ended them (after its message).
 int32_t ExecuteFunc(int32_t event, intptr_t arg2, intptr_t arg3, intptr_t arg4) {
-    switch (event) {
-        case 0: SelectionEvent(arg2, arg3, arg4); return 0;
-        case 7: SettingsEvent(); return 0;
-        default: return 3;
-    }
+    return GuardEntry<int32_t>(0, [&] {
+        switch (event) {
+            case 0: SelectionEvent(arg2, arg3, arg4); return 0;
+            case 7: SettingsEvent(); return 0;
+            default: return 3;
+        }
+    });
 }
