@@ -7,18 +7,15 @@
 
 #include "operations/Contour.h"
 #include "operations/MergedContour.h"
-#include "settings/Settings.h"
+#include "settings/RowRecords.h"
 #include "veklib/Build.h"
 
 namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-void RowSettings() {
-    gSettings.mLayer11 = "7";
-    gSettings.mColor11 = 3;
-    gSettings.mLType11 = 2;
-}
+// Row 11 on layer 7 in colour 3 and line type 2; each call gives its distance and radius.
+const ContourRow kRow11{11, false, 7, 5.0, 3.0, 3, 2};
 
 // A gear of m lines (m a multiple of 4): m / 4 square teeth of pitch 8, width 4 and depth 3 round a
 // circle, clockwise.
@@ -54,14 +51,13 @@ int32_t Wavy(int m) {
 }
 
 void RunContour(benchmark::State& state, int32_t (*make)(int), double x, double R) {
-    RowSettings();
     for (auto _ : state) {
         state.PauseTiming();
         VekHstReset();
         FigureRef figure{1, make(static_cast<int>(state.range(0)))};
         state.ResumeTiming();
         FigureRef result{0, -1};
-        if (!MakeContourClearance(11, figure, &result, x, R)) state.SkipWithError("no contour");
+        if (!MakeContourClearance(kRow11, figure, &result, x, R)) state.SkipWithError("no contour");
     }
 }
 
@@ -79,7 +75,6 @@ BENCHMARK(BM_WavyContour)->Arg(16)->Arg(64)->Arg(256)->Arg(1000)->Unit(benchmark
 // k contours of 40 x 20 rectangles (round corners of radius 5) in a row: 30 apart they overlap (every
 // step a crossing merge), 60 apart they lie 10 apart (every step a bridge).
 void BM_MergedContour(benchmark::State& state) {
-    RowSettings();
     const int k = static_cast<int>(state.range(0));
     const double pitch = state.range(1) ? 30.0 : 60.0;
     const double r5[4] = {5, 5, 5, 5};
@@ -91,7 +86,7 @@ void BM_MergedContour(benchmark::State& state) {
             inputs.push_back(FigureRef{1, vekbuild::CorneredRectangle(1, i * pitch, 0, i * pitch + 50, 30, r5)});
         state.ResumeTiming();
         FigureRef result{0, -1};
-        if (!MakeMergedContour(11, k, inputs.data(), &result)) state.SkipWithError("no merged contour");
+        if (!MakeMergedContour(kRow11, k, inputs.data(), &result)) state.SkipWithError("no merged contour");
     }
 }
 BENCHMARK(BM_MergedContour)

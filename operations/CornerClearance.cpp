@@ -7,39 +7,12 @@
 
 #include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
-#include "settings/RowAccess.h"
-#include "settings/Settings.h"
 
 namespace {
 
-constexpr int kFirstCornerRow = 1;
-constexpr int kLastCornerRow = 5;
 // The kind argument of VekFigAddCorner.
 constexpr int32_t kAddRoundedCorner = 0;
 constexpr int32_t kAddChamfer = 1;
-
-// A corner row's settings, converted from the settings record's texts.
-struct CornerRow {
-    int32_t layer;
-    double offset;
-    double cornerAmount;
-    bool cornerConversion;
-    double chamferAmount;
-    bool chamferConversion;
-    LineAttr attr;
-};
-
-CornerRow ReadCornerRow(int row) {
-    CornerRow r;
-    r.layer = SettingInt(RowText("mLayer", row));
-    r.offset = SettingDouble(RowText("mOffset", row));
-    r.cornerAmount = SettingDouble(RowText("mCornerR", row));
-    r.cornerConversion = RowNumber("mIsCornerConv", row) != 0;
-    r.chamferAmount = SettingDouble(RowText("mChamfer", row));
-    r.chamferConversion = RowNumber("mIsChamferConv", row) != 0;
-    r.attr = LineAttr{RowNumber("mColor", row), RowNumber("mLType", row), 0};
-    return r;
-}
 
 bool ReadRecord(FigureRef element, ElementRecord* rec) { return VekFigGetFigure(&element, rec) != -1; }
 
@@ -220,7 +193,7 @@ bool FinishRowFigure(FigureRef figure, int32_t made, const CornerRow& row) {
     CornerEditTable plan;
     if (!PlanCornerEdits(RefWithId(figure, made), row, &plan)) return false;
     CarryOutEdits(made, plan);
-    return SetAttributes(made, row.attr);
+    return SetAttributes(made, LineAttr{row.colour, row.lineType, 0});
 }
 
 }  // namespace
@@ -235,14 +208,12 @@ int32_t OffsetKeepCorners(FigureRef figure, double distance) {
     return -1;
 }
 
-bool MakeCornerClearance(int row, FigureRef figure) {
-    if (row < kFirstCornerRow || row > kLastCornerRow) return false;
-    const CornerRow settings = ReadCornerRow(row);
+bool MakeCornerClearance(const CornerRow& row, FigureRef figure) {
     // A row whose layer can be neither found nor created makes nothing at all.
-    if (!HaveLayer(settings.layer)) return false;
-    int32_t made = MakeRowFigure(figure, settings.offset);
+    if (!HaveLayer(row.layer)) return false;
+    int32_t made = MakeRowFigure(figure, row.offset);
     if (made == -1) return false;
-    if (FinishRowFigure(figure, made, settings)) return true;
+    if (FinishRowFigure(figure, made, row)) return true;
     // A failed row leaves nothing of its own: a half-made copy stacked on the picked figure would be
     // picked again by the next run. Should the host refuse the delete, the figure at least no longer sits
     // on the picked layer, unless the move was what failed.

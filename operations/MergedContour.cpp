@@ -298,11 +298,10 @@ bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const Element
     return BridgeLineWith(okC ? &listedC : nullptr, okN ? &listedN : nullptr, e1, e2, line);
 }
 
-bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
+bool MakeMergedContour(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result) {
     if (count < 1 || !inputs || !result) return false;
-    int32_t layer = 0;
-    LineAttr attr{};
-    if (!ContourRowAttributes(row, &layer, &attr)) return false;
+    const int32_t layer = row.layer;
+    const LineAttr attr{row.colour, row.lineType, 0};
     Point2 origin{0.0, 0.0};
     FigureRef C = RefWithId(inputs[1], VekSgmEditSegment(inputs[1].id, &origin, &origin, 0.0, 1.0, 0));
     if (C.id == -1) return false;

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "hostapi/Records.h"
+#include "settings/RowRecords.h"
 
-// Fuses the closed contours inputs[1..count] (slot 0 unused) of row `row` (11 to 14) into one outline:
+// Fuses the closed contours inputs[1..count] (slot 0 unused) of a contour row (11 to 14) into one outline:
 // crossing contours with the outline merge, contours that lie apart through a bridge spanned by their two
 // common tangent lines. On true *result names the merged outline (input 1's tag, on input 1's layer) and
 // every input contour has been deleted; on false nothing is received and a message may have been shown.
 // With count < 1, false without a message.
-bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result);
+bool MakeMergedContour(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result);
 
 // A bridge line (kind 1) from the element e1 of C to the element e2 of N that passes both figures
 // cleanly: between two lines the first of start-start, start-end, end-start, end-end that does; between

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "settings/RowRecords.h"
 #include "settings/Tables.h"
 #include "vekhost/Outline.h"
 #include "veklib/Build.h"
@@ -139,8 +140,6 @@ json MessagesJson() {
 
 namespace {
 
-const int kRows[] = {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23};
-
 bool ReadFlag(const SettingReader& read, const std::string& name, bool* flag) {
     std::string text;
     if (!read(name, &text)) return false;
@@ -148,20 +147,49 @@ bool ReadFlag(const SettingReader& read, const std::string& name, bool* flag) {
     return true;
 }
 
-RowSummary ReadRow(const SettingReader& read, int row, size_t picked) {
+bool ReadColumn(const SettingReader& read, int32_t row, Column column, std::string* text) {
+    const SettingValue* value = RowValue(row, column);
+    return value && read(value->name, text);
+}
+
+// The first of the row's settings that the plug-in cannot use, as "mOffset11 'nan' is not a decimal
+// number"; empty when every one can be used.
+std::string RowProblem(const SettingReader& read, const RowSpec& spec) {
+    const FamilySpec& family = FamilyOf(spec.family);
+    for (int i = 0; i < family.columnCount; ++i) {
+        const SettingValue* value = RowValue(spec.row, family.columns[i]);
+        std::string text;
+        if (!read(value->name, &text)) continue;
+        SettingFault fault = CheckSettingText(*value, text);
+        // Colour and line-type names the plug-in does not know fall back to the first of their table.
+        if (fault == SettingFault::kNone || value->form == SettingForm::kColour ||
+            value->form == SettingForm::kLineType)
+            continue;
+        return std::string(value->name) + " '" + text + "' " + SettingFaultText(fault);
+    }
+    return std::string();
+}
+
+RowSummary ReadRow(const SettingReader& read, const RowSpec& spec, size_t picked) {
     RowSummary s;
-    s.row = row;
-    std::string n = std::to_string(row), layer, colour, lineType;
-    s.known = ReadFlag(read, "mIsCheck" + n, &s.enabled) && read("mLayer" + n, &layer) && read("mColor" + n, &colour) &&
-              read("mLType" + n, &lineType);
-    if (row >= 11) s.known = s.known && ReadFlag(read, "mIsCheckJoin" + n, &s.merged);
-    if (!s.known) return RowSummary{row, false, false, false, 0, 0, 0, 0, 0};
-    s.layer = static_cast<int32_t>(std::atoi(layer.c_str()));
+    s.row = spec.row;
+    std::string layer, colour, lineType;
+    s.known = ReadFlag(read, RowValue(spec.row, Column::kIsCheck)->name, &s.enabled) &&
+              ReadColumn(read, spec.row, Column::kLayer, &layer) && ReadColumn(read, spec.row, Column::kColor, &colour) &&
+              ReadColumn(read, spec.row, Column::kLType, &lineType);
+    if (const SettingValue* join = RowValue(spec.row, Column::kIsCheckJoin))
+        s.known = s.known && ReadFlag(read, join->name, &s.merged);
+    if (!s.known) return RowSummary{spec.row, false, false, false, 0, 0, 0, 0, 0, {}};
+    s.layer = SettingInt(layer);
     ColorTable colours = BuildColorTable();
     LineTypeTable lineTypes = BuildLineTypeTable();
     s.colour = colours.entries[FindColor(colours, colour)].number;
     s.lineType = lineTypes.entries[FindLineType(lineTypes, lineType)].number;
-    if (s.enabled) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
+    // A check box stored as neither 0 nor 1 is not taken as off in silence: the plug-in names it too.
+    std::string check;
+    bool checkReadable = ReadColumn(read, spec.row, Column::kIsCheck, &check) && (check == "0" || check == "1");
+    if (s.enabled || !checkReadable) s.problem = RowProblem(read, spec);
+    if (s.enabled && s.problem.empty()) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
     return s;
 }
 
@@ -171,7 +199,7 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
     RunSummary summary;
     summary.picked = picked;
     if (read)
-        for (int row : kRows) summary.rows.push_back(ReadRow(read, row, picked));
+        for (const RowSpec& spec : kRowSpecs) summary.rows.push_back(ReadRow(read, spec, picked));
     std::map<int32_t, size_t> other;
     for (int32_t seg : made) {
         int32_t layer = VekSgmGetLayer(seg);
@@ -208,6 +236,7 @@ json RunSummaryJson(const RunSummary& s) {
                           {"expected", r.expected},
                           {"made", r.made},
                           {"failed", r.expected > r.made ? r.expected - r.made : 0}});
+            if (!r.problem.empty()) j["unusable"] = r.problem;
         }
         rows.push_back(j);
     }
@@ -223,7 +252,11 @@ void PrintRunSummary(const RunSummary& s, std::FILE* out) {
         if (!r.known) unknown += " " + std::to_string(r.row);
     if (!unknown.empty()) std::fprintf(out, "  rows whose settings are not stored:%s\n", unknown.c_str());
     for (const RowSummary& r : s.rows) {
-        if (!r.known || (!r.enabled && r.made == 0)) continue;
+        if (!r.known || (!r.enabled && r.made == 0 && r.problem.empty())) continue;
+        if (!r.problem.empty()) {
+            std::fprintf(out, "  row %2d not made: %s\n", r.row, r.problem.c_str());
+            continue;
+        }
         std::fprintf(out, "  row %2d%s on layer %d: made %zu of %zu", r.row, r.merged ? " (merged)" : "", r.layer,
                      r.made, r.expected);
         if (r.expected > r.made) std::fprintf(out, ", %zu failed", r.expected - r.made);

@@ -40,6 +40,7 @@ struct RowSummary {
     int32_t lineType = 0;
     size_t expected = 0;
     size_t made = 0;
+    std::string problem;  // the setting that keeps an enabled row from being made, and why; else empty
 };
 
 struct RunSummary {
@@ -48,7 +49,7 @@ struct RunSummary {
     std::vector<std::pair<int32_t, size_t>> otherLayers;  // new figures no row claims, per layer
 };
 
-// Rows 1 to 5, 11 to 14, 21 to 23 from the settings `read` gives (no rows when `read` is empty).
+// Every row of the row table, from the settings `read` gives (no rows when `read` is empty).
 RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vector<int32_t>& made);
 nlohmann::json RunSummaryJson(const RunSummary& summary);
 // The summary as lines of text: one per row that is enabled or made something, then the new figures on

@@ -15,8 +15,8 @@ constexpr size_t kLongestSettingText = 254;
 
 // The stored text of a setting, by its value name; false when it is not stored.
 bool ReadSetting(const std::string& name, std::string* text);
-// Whether the text can be stored for the setting so that the plug-in reads it back; when not, *error says
-// why.
+// Whether the text can be stored for the setting so that the plug-in reads it back and can use it (a
+// flag 0 or 1, numbers in range, known colour and line-type names); when not, *error says why.
 bool SettingTextFits(const SettingValue& value, const std::string& text, std::string* error);
 // Stores a text for one setting; false, with *error saying why, when it does not fit or cannot be written.
 bool WriteSetting(const SettingValue& value, const std::string& text, std::string* error);

@@ -27,7 +27,7 @@ protected:
     // Adds row 11's contour of a figure to the inputs.
     void AddContourOf(const Shape& figure, double x, double R) {
         FigureRef out{0, -1};
-        ASSERT_TRUE(MakeContourClearance(11, FigureRef{kTag, Draw(figure, 1)}, &out, x, R));
+        ASSERT_TRUE(MakeContourClearance(kRow11, FigureRef{kTag, Draw(figure, 1)}, &out, x, R));
         inputs_.push_back(out);
     }
     // Adds a closed figure as it stands.
@@ -41,7 +41,7 @@ protected:
         std::set<int32_t> kept(existing.begin(), existing.end());
         for (int32_t k = 1; k <= Count(); ++k) kept.erase(inputs_[k].id);
         FigureRef result{0, -1};
-        EXPECT_TRUE(MakeMergedContour(11, Count(), inputs_.data(), &result));
+        EXPECT_TRUE(MakeMergedContour(kRow11, Count(), inputs_.data(), &result));
         EXPECT_EQ(VekHstMessageCount(), 0) << (VekHstMessageCount() > 0 ? VekHstMessageText(0) : "");
         EXPECT_EQ(result.tag, kTag);
         kept.insert(result.id);
@@ -58,7 +58,7 @@ protected:
     // Merges the inputs expecting a failure with this one message.
     void ExpectFailure(const char* utf8) {
         FigureRef result{0, -1};
-        EXPECT_FALSE(MakeMergedContour(11, Count(), inputs_.data(), &result));
+        EXPECT_FALSE(MakeMergedContour(kRow11, Count(), inputs_.data(), &result));
         EXPECT_EQ(result.id, -1);
         ASSERT_GE(VekHstMessageCount(), 1);
         EXPECT_STREQ(VekHstMessageText(VekHstMessageCount() - 1), utf8);
@@ -173,7 +173,7 @@ TEST_F(MergedContourTest, SingleInputIsCopiedAndNoInputGivesNothing) {
     VekHstReset();
     FigureRef result{0, -1};
     FigureRef none[1] = {{0, -1}};
-    EXPECT_FALSE(MakeMergedContour(11, 0, none, &result));
+    EXPECT_FALSE(MakeMergedContour(kRow11, 0, none, &result));
     EXPECT_EQ(result.id, -1);
     EXPECT_EQ(VekHstMessageCount(), 0);
     EXPECT_TRUE(vekbuild::AllSegments().empty());
@@ -230,7 +230,7 @@ TEST_F(MergedContourTest, FailedJoinsAreReportedByStep) {
         }
         VekHstFailCalls(row.fail, row.skip, 1);
         FigureRef result{0, -1};
-        EXPECT_FALSE(MakeMergedContour(11, Count(), inputs_.data(), &result));
+        EXPECT_FALSE(MakeMergedContour(kRow11, Count(), inputs_.data(), &result));
         EXPECT_EQ(result.id, -1);
         if (*row.message) {
             ASSERT_EQ(VekHstMessageCount(), 1);

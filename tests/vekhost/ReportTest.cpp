@@ -58,4 +58,25 @@ TEST(Report, NewFiguresGoToTheirRows) {
     EXPECT_EQ(j["rows"][0]["failed"], 0);
 }
 
+// A row the plug-in will not make because of one of its texts expects nothing and says which text; a
+// check box that is neither 0 nor 1 is named too, not taken as off.
+TEST(Report, RowsWithUnusableTextsAreNamed) {
+    VekHstReset();
+    std::map<std::string, std::string> stored = {
+        {"mIsCheck1", "yes"},     {"mLayer1", "100"},      {"mColor1", "MAINCOLOR02"}, {"mLType1", "LINETYPE07"},
+        {"mIsCheck11", "1"},      {"mIsCheckJoin11", "0"}, {"mLayer11", "201"},        {"mOffset11", "nan"},
+        {"mColor11", "MAINCOLOR06"}, {"mLType11", "LINETYPE01"}};
+    vekhost::SettingReader read = [&](const std::string& name, std::string* text) {
+        auto it = stored.find(name);
+        if (it == stored.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    vekhost::RunSummary s = vekhost::SummariseRun(read, 3, {});
+    EXPECT_EQ(s.rows[0].problem, "mIsCheck1 'yes' is neither 0 nor 1");
+    EXPECT_EQ(s.rows[5].problem, "mOffset11 'nan' is not a decimal number");
+    EXPECT_EQ(s.rows[5].expected, 0u);
+    EXPECT_EQ(vekhost::RunSummaryJson(s)["rows"][5]["unusable"], "mOffset11 'nan' is not a decimal number");
+}
+
 }  // namespace
