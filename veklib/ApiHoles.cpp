@@ -15,6 +15,20 @@ std::set<uint64_t>& AttachedHoleData() {
     return blocks;
 }
 
+// The block is listed before the request holds it: a block the request holds is always one the host
+// releases, even when the list cannot grow (the block is freed then, and nothing is attached).
+void AttachBlock(HoleRequest* request) {
+    void* block = std::malloc(16);
+    if (!block) return;
+    try {
+        AttachedHoleData().insert(reinterpret_cast<uint64_t>(block));
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
+    request->word56 = reinterpret_cast<uint64_t>(block);
+}
+
 }  // namespace
 
 extern "C" {
@@ -39,10 +53,7 @@ VEKAPI int32_t VekHolCreateHole(int32_t mode, const Point2* centre, HoleRequest*
         if (n < 0 || n > kMaxHoleRecords || (n > 0 && !request->holes)) return -1;
         for (int32_t i = 0; i < n; ++i) copy.holes.push_back(request->holes[i]);
         d.holeRequests.push_back(copy);
-        if (request->word56 == 0) {
-            request->word56 = reinterpret_cast<uint64_t>(std::malloc(16));
-            if (request->word56) AttachedHoleData().insert(request->word56);
-        }
+        if (request->word56 == 0) AttachBlock(request);
         for (const HoleRecord& h : copy.holes)
             if (!std::isfinite(h.diameter) || !(h.diameter > 0.0) || !IsValidLayerNumber(h.layer)) return -1;
         for (const HoleRecord& h : copy.holes) {

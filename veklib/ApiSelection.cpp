@@ -1,4 +1,5 @@
 // The host functions of the selection and of parts: the picked segments one by one, part numbers and names.
+#include <memory>
 #include <set>
 
 #include "veklib/ApiGuard.h"
@@ -41,9 +42,10 @@ VEKAPI void* VekIddOpenSelIdData(int32_t mode, intptr_t arg2, intptr_t arg3, int
     (void)arg3;
     (void)arg4;
     return Guarded<void*>(nullptr, [&]() -> void* {
-        auto* cursor = new SelectionCursor;
-        OpenCursors().insert(cursor);
-        return cursor;
+        // Held until it is listed as open: a cursor the list cannot take is freed again.
+        std::unique_ptr<SelectionCursor> cursor(new SelectionCursor);
+        OpenCursors().insert(cursor.get());
+        return cursor.release();
     });
 }
 
