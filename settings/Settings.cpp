@@ -122,6 +122,10 @@ Settings DefaultSettings() {
 bool LoadSettings() {
     ColorTable colors = BuildColorTable();
     LineTypeTable lineTypes = BuildLineTypeTable();
+    // The reads and the writing back of defaults are one step under the store's lock: a value another
+    // program stores meanwhile lands before the load reads it or after, never between a read that found
+    // it missing and the default written over it. Without the lock the load goes on as before.
+    platform::ScopedRegistryLock lock;
     for (const SettingValue& value : kSettingValues) {
         std::string text;
         if (!ReadRegValue(kRegistrySubKey, value.name, &text)) {

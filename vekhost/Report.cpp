@@ -266,10 +266,15 @@ void PrintRunSummary(const RunSummary& s, std::FILE* out) {
         std::fprintf(out, "  layer %d: %zu new figure%s\n", kv.first, kv.second, kv.second == 1 ? "" : "s");
 }
 
+// A prompt asks the user to pick, which the host program does in the user's place: it is quoted as what
+// the host's message line showed, not printed as a question left waiting for an answer.
 void PrintMessages(std::FILE* out) {
-    for (int32_t i = 0; i < VekHstMessageCount(); ++i)
-        std::fprintf(out, "%s %s\n", VekHstMessageKind(i) == kVekMessageBox ? "[message box]" : "[prompt]",
-                     VekHstMessageText(i));
+    for (int32_t i = 0; i < VekHstMessageCount(); ++i) {
+        if (VekHstMessageKind(i) == kVekMessageBox)
+            std::fprintf(out, "[message box] %s\n", VekHstMessageText(i));
+        else
+            std::fprintf(out, "message line: \"%s\"\n", VekHstMessageText(i));
+    }
 }
 
 }  // namespace vekhost
