@@ -1,8 +1,10 @@
 // Benchmarks of the contour clearance (rectangles, gears of lines, wavy outlines of arcs) and of the
-// merged contour (overlapping and separate contours in a row).
+// merged contour (overlapping and separate contours in a row, separate ones scattered).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "operations/Contour.h"
@@ -93,5 +95,52 @@ BENCHMARK(BM_MergedContour)
     ->ArgNames({"k", "overlapping"})
     ->ArgsProduct({{2, 10, 99}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// k figures of a contour's kind scattered at random (one seed): rectangles of 10 to 50 by 10 to 50 with round
+// corners of radius 5, and circles of radius 5 to 25, each at least 2 from the others, in a square that
+// gives them about three times their own room, so that every step is a bridge to a neighbour in some
+// direction, not to the one before along a row.
+struct Scattered {
+    bool round;
+    double x0, y0, x1, y1;
+};
+
+std::vector<Scattered> Scatter(int k) {
+    std::mt19937 random(17);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (random() / 4294967296.0); };
+    std::vector<Scattered> placed;
+    double side = 55.0 * std::sqrt(static_cast<double>(k));
+    while (static_cast<int>(placed.size()) < k) {
+        Scattered s;
+        s.round = random() % 3 == 0;
+        double w = uniform(10, 50), h = s.round ? w : uniform(10, 50);
+        s.x0 = uniform(0, side), s.y0 = uniform(0, side), s.x1 = s.x0 + w, s.y1 = s.y0 + h;
+        bool clear = std::none_of(placed.begin(), placed.end(), [&](const Scattered& o) {
+            return s.x0 < o.x1 + 2 && o.x0 < s.x1 + 2 && s.y0 < o.y1 + 2 && o.y0 < s.y1 + 2;
+        });
+        if (clear) placed.push_back(s);
+    }
+    return placed;
+}
+
+void BM_MergedContourScattered(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const std::vector<Scattered> figures = Scatter(k);
+    const double r5[4] = {5, 5, 5, 5};
+    for (auto _ : state) {
+        state.PauseTiming();
+        VekHstReset();
+        std::vector<FigureRef> inputs(1, FigureRef{0, -1});
+        for (const Scattered& s : figures) {
+            Point2 c{(s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2};
+            inputs.push_back(FigureRef{1, s.round ? vekbuild::Circle(1, c, (s.x1 - s.x0) / 2)
+                                                  : vekbuild::CorneredRectangle(1, s.x0, s.y0, s.x1, s.y1, r5)});
+        }
+        state.ResumeTiming();
+        FigureRef result{0, -1};
+        if (!MakeMergedContour(kRow11, k, inputs.data(), &result)) state.SkipWithError("no merged contour");
+    }
+}
+BENCHMARK(BM_MergedContourScattered)->ArgNames({"k"})->Arg(2)->Arg(10)->Arg(99)->Unit(benchmark::kMillisecond);
 
 }  // namespace

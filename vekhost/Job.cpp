@@ -223,7 +223,8 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     }
     ok = drawn && WriteAll(pending, paths.dxf, written, out, say, err) && ok;
     UnloadPlugin(&module);
-    return ok ? kExitDone : kExitFailed;
+    if (!ok) return kExitFailed;
+    return AnyRowFailed(summary) ? kExitRowFailed : kExitDone;
 }
 
 int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {

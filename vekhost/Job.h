@@ -12,9 +12,10 @@ namespace vekhost {
 
 enum ExitStatus {
     kExitDone = 0,
-    kExitFailed = 1,    // bad input, a refused setting, an output that cannot be written
-    kExitUsage = 2,     // bad words on the command line
-    kExitNoPlugin = 3,  // the plug-in module cannot be loaded, or its Startup refuses
+    kExitFailed = 1,     // bad input, a refused setting, an output that cannot be written
+    kExitUsage = 2,      // bad words on the command line
+    kExitNoPlugin = 3,   // the plug-in module cannot be loaded, or its Startup refuses
+    kExitRowFailed = 4,  // the command ran and every output was written, but a row did not make all it should
 };
 
 // The outputs a job is asked for; an empty path: none. A path that names a folder takes the drawing's

@@ -45,8 +45,8 @@ No output may name the drawing or another output. Every output is written whole,
 be written none is.
 
 Exit status: 0 done, 1 bad input or an output that cannot be written, 2 bad words (outputs that name
-the drawing or each other among them), 3 the plug-in module cannot be loaded. A run over several
-drawings answers the highest status of its drawings.)";
+the drawing or each other among them), 3 the plug-in module cannot be loaded, 4 (run) a row failed: it
+made less than it should. A run over several drawings answers the highest status of its drawings.)";
 
 // Everything the subcommands' options are read into.
 struct Options {

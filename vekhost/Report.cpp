@@ -220,6 +220,10 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
             ++other[layer];
     }
     for (auto& kv : other) summary.otherLayers.push_back(kv);
+    for (RowSummary& r : summary.rows) {
+        if (r.merged && r.made > 1) r.left = r.made, r.made = 0;
+        r.failed = r.expected > r.made ? r.expected - r.made : 0;
+    }
     return summary;
 }
 
@@ -235,7 +239,8 @@ json RunSummaryJson(const RunSummary& s) {
                           {"lineType", r.lineType},
                           {"expected", r.expected},
                           {"made", r.made},
-                          {"failed", r.expected > r.made ? r.expected - r.made : 0}});
+                          {"failed", r.failed}});
+            if (r.merged) j["left"] = r.left;
             if (!r.problem.empty()) j["unusable"] = r.problem;
         }
         rows.push_back(j);
@@ -257,13 +262,22 @@ void PrintRunSummary(const RunSummary& s, std::FILE* out) {
             std::fprintf(out, "  row %2d not made: %s\n", r.row, r.problem.c_str());
             continue;
         }
-        std::fprintf(out, "  row %2d%s on layer %d: made %zu of %zu", r.row, r.merged ? " (merged)" : "", r.layer,
-                     r.made, r.expected);
-        if (r.expected > r.made) std::fprintf(out, ", %zu failed", r.expected - r.made);
-        std::fprintf(out, "\n");
+        std::fprintf(out, "  row %2d%s on layer %d: ", r.row, r.merged ? " (merged)" : "", r.layer);
+        if (r.left > 0)
+            std::fprintf(out, "failed, %zu per-figure figure%s left\n", r.left, r.left == 1 ? "" : "s");
+        else if (r.failed > 0)
+            std::fprintf(out, "made %zu of %zu, %zu failed\n", r.made, r.expected, r.failed);
+        else
+            std::fprintf(out, "made %zu of %zu\n", r.made, r.expected);
     }
     for (const auto& kv : s.otherLayers)
         std::fprintf(out, "  layer %d: %zu new figure%s\n", kv.first, kv.second, kv.second == 1 ? "" : "s");
+}
+
+bool AnyRowFailed(const RunSummary& s) {
+    for (const RowSummary& r : s.rows)
+        if (r.known && (r.failed > 0 || !r.problem.empty())) return true;
+    return false;
 }
 
 // A prompt asks the user to pick, which the host program does in the user's place: it is quoted as what

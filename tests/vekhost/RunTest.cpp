@@ -21,6 +21,17 @@ const char* const kModule = "test_plugin_module.dll";
 const char* const kModule = "test_plugin_module.so";
 #endif
 
+// The tests' module makes none of the plug-in's rows. Natively each run has a settings hive of its own,
+// empty, so no row is known and the run is done (0); under Windows the settings are the registry's, which
+// other tests may have filled with the plug-in's defaults (rows 1 to 3 on): then the summary counts those
+// rows as failed and the status says so (4).
+int ModuleRunStatus(const proctest::Outcome& o) {
+    // A summary line ends "..., 29 failed" (then "\r\n" under Windows).
+    for (size_t at = o.output.find(" failed"); at != std::string::npos; at = o.output.find(" failed", at + 1))
+        if (at + 7 < o.output.size() && (o.output[at + 7] == '\n' || o.output[at + 7] == '\r')) return 4;
+    return 0;
+}
+
 std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf"; }
 
 struct RunFiles {
@@ -102,7 +113,7 @@ TEST(Run, TheExampleRunsEndToEnd) {
     args.insert(args.end(), {"--png", f.png});
 #endif
     proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, Anywhere);
@@ -135,7 +146,7 @@ TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
                                         {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
                                          "--window", "160,220,0,0", "-o", f.dxf},
                                         f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, LeftHalf);
@@ -205,7 +216,8 @@ TEST(Run, SetSettingsApplyToTheRunOnlyAndTheSummaryDescribesThem) {
                                                                   "--set",    "mColor2=MAINCOLOR02",
                                                                   "--set",    "mLType2=LINETYPE07"},
                                         f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    // The tests' module makes nothing for row 2: the run tells so in its exit status.
+    ASSERT_EQ(o.status, 4) << o.output;
     nlohmann::json report = nlohmann::json::parse(proctest::ReadWhole(f.json));
     EXPECT_EQ(report["settings"]["mLayer1"], "9");  // the last of a setting named twice
     EXPECT_EQ(report["settings"]["mIsCheck2"], "1");
