@@ -102,6 +102,7 @@ protected:
     }
     void TearDown() override {
         throwing::Disarm();
+        settingstest::CleanStore();  // under Wine the prefix's registry, which other tests' runs read
         gRootFolder.clear();
         gTempSegments = TempSegmentList();
         gLayersAdjusted = false;

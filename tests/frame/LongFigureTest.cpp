@@ -194,7 +194,12 @@ protected:
         gSettings.mOffset5 = "0.3";
         gSettings.mCornerR5 = "-0.1";
     }
-    void TearDown() override { gRootFolder.clear(); }
+    // The store as the test found it: under Wine it is the prefix's registry, which the host program's
+    // runs in other tests read.
+    void TearDown() override {
+        gRootFolder.clear();
+        settingstest::CleanStore();
+    }
 
     // The segments the command made, by layer.
     std::vector<int32_t> MadeOn(int32_t layer) const {
