@@ -66,7 +66,7 @@ void PlaceElement(int32_t element, int32_t segment, size_t index) {
     place.hint = index;
 }
 
-bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
+bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= kLargestLayerNumber; }
 
 Layer& EnsureLayer(int32_t id) {
     auto& layers = TheDrawing().layers;
@@ -332,6 +332,12 @@ void LogMessage(int32_t kind, const char* cp949) {
     m.kind = kind;
     m.utf8 = Cp949ToUtf8(cp949);
     TheDrawing().messages.push_back(m);
+}
+
+const char* HandOut(const std::string& text) {
+    std::string& buffer = TheDrawing().handedOutText;
+    buffer = text;
+    return buffer.c_str();
 }
 
 bool FaultNow(const char* function) {

@@ -9,26 +9,28 @@ work="$root/build/wine-same"
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$build_win64/wineprefix" WINEDEBUG=-all
 plate="$root/examples/dieplate.dxf"
-rows=()
-for row in 1 2 3 4 5 11 12 13 14 21 22 23; do rows+=(--set "mIsCheck$row=1"); done
+rows=() off=()
+for row in 1 2 3 4 5 11 12 13 14 21 22 23; do rows+=(--set "mIsCheck$row=1"); off+=(--set "mIsCheck$row=0"); done
 
 native() { XDG_CONFIG_HOME="$work/config" "$build_native/bin/vekhost" "$@" >>"$work/native.log"; }
 windows() { wine "$build_win64/bin/vekhost.exe" "$@" >>"$work/wine.log" </dev/null; }
 
-native run "$plate" --layers 6 --plugin "$build_native/bin/test_plugin_module.so" -o "$work/module-native.dxf"
-windows run "$plate" --layers 6 --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/module-wine.dxf"
+# The tests' module makes none of the plug-in's rows: they are off for its runs, whatever the store holds
+# (a row left on would be reported as failed, exit status 4).
+native run "$plate" --layers 6 "${off[@]}" --plugin "$build_native/bin/test_plugin_module.so" -o "$work/module-native.dxf"
+windows run "$plate" --layers 6 "${off[@]}" --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/module-wine.dxf"
 native config reset
 windows config reset
 native run "$plate" "${rows[@]}" -o "$work/plugin-native.dxf"
 windows run "$plate" "${rows[@]}" -o "$work/plugin-wine.dxf"
 # The plug-in's settings are in the prefix's registry, as the Windows registry holds them: all 96 values
-# under the plug-in's key, with what the run stored.
+# under the plug-in's key, the run's own --set values put back after it (mIsCheck23 at its default).
 key='HKCU\SOFTWARE\Kestrane\VEK\Trelmor'
 wine reg query "$key" </dev/null >"$work/registry.txt" 2>/dev/null
 values=$(grep -c -E '^\s+m[A-Za-z]+[0-9]*\s+REG_SZ' "$work/registry.txt" || true)
 [ "$values" -eq 96 ] || { echo "the prefix's registry holds $values of the 96 settings"; cat "$work/registry.txt"; exit 1; }
-grep -q -E '^\s+mIsCheck23\s+REG_SZ\s+1\s*$' "$work/registry.txt" ||
-    { echo "mIsCheck23 is not 1 in the prefix's registry"; exit 1; }
+grep -q -E '^\s+mIsCheck23\s+REG_SZ\s+0\s*$' "$work/registry.txt" ||
+    { echo "mIsCheck23 is not back at 0 in the prefix's registry"; exit 1; }
 echo "the prefix's registry holds the 96 settings under $key"
 
 for run in module plugin; do

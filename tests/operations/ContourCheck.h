@@ -10,21 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
+#include "settings/RowRecords.h"
 #include "veklib/Build.h"
 
 namespace contourcheck {
 
-// A fresh drawing, no fault armed, and contour row 11 on layer 7 in colour 3 and line type 2.
+// Row 11 as the contour tests run it: layer 7, colour 3, line type 2 (its distance and radius are given
+// to each call).
+inline const ContourRow kRow11{11, false, 7, 5.0, 3.0, 3, 2};
+
 class RowDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VekHstReset();
         VekHstClearFaults();
-        gSettings = Settings();
-        gSettings.mLayer11 = "7";
-        gSettings.mColor11 = 3;
-        gSettings.mLType11 = 2;
     }
     void TearDown() override { VekHstClearFaults(); }
 };
@@ -316,7 +315,17 @@ inline std::vector<Point2> NearestCandidates(const ElementRecord& a, const Eleme
         w = Point2{-t.y, t.x};
     } else {
         Point2 v = Sub(Centre(b), c);
-        if (std::hypot(v.x, v.y) < 1e-12) return pts;
+        if (std::hypot(v.x, v.y) < 1e-12) {
+            // One centre: the nearest points lie in the directions of b's ends, or anywhere where both
+            // are whole circles.
+            std::vector<Point2> dirs = EndPoints(b);
+            if (dirs.empty()) dirs.push_back(Along(c, Point2{1.0, 0.0}, 1.0));
+            for (Point2 d : dirs) {
+                Point2 p = Along(c, UnitOf(Sub(d, c)), Radius(a));
+                if (OnElement(a, p)) pts.push_back(p);
+            }
+            return pts;
+        }
         w = UnitOf(v);
     }
     for (double side : {1.0, -1.0}) {
@@ -432,11 +441,11 @@ inline bool WithinToleranceOfRadius(const ElementRecord& arc, double R) {
 //   element; the figure lies inside it. Together these give that it holds every point within x of the
 //   figure: a point within x lying outside would put the outline between it and the figure, nearer
 //   than x;
-// - R <= x: it reaches x, every point of it lies at x (within 1e-6), and points just outside it are no
-//   nearer than x: it is the outer boundary of the figure grown by x;
+// - R <= x (and `exact`): it reaches x, every point of it lies at x (within 1e-6), and points just
+//   outside it are no nearer than x: it is the outer boundary of the figure grown by x;
 // - it has no outward corner, and for R > x every arc that turns with it has a radius of at least
 //   R - 1e-6 (or lies within 1e-6 of an arc that has).
-inline std::string CheckContour(const Shape& figure, const Shape& contour, double x, double R) {
+inline std::string CheckContour(const Shape& figure, const Shape& contour, double x, double R, bool exact = true) {
     std::string faults;
     char text[256];
     int count = 0;
@@ -458,11 +467,12 @@ inline std::string CheckContour(const Shape& figure, const Shape& contour, doubl
             if (gap < nearest) nearest = gap, nearestAt = PointAt(c, 0.5);
         }
     if (nearest < x - 1e-6) fault("nearer than x to the figure", nearestAt, nearest);
-    if (R <= x && nearest > x + 1e-6) fault("nowhere as near as x to the figure", nearestAt, nearest);
+    exact = exact && R <= x;
+    if (exact && nearest > x + 1e-6) fault("nowhere as near as x to the figure", nearestAt, nearest);
     for (Point2 p : Samples(figure, 4))
         if (!Encloses(contour, p)) fault("a point of the figure outside", p);
     const bool clockwise = SignedArea(contour) < 0.0;
-    if (R <= x) {
+    if (exact) {
         for (const ElementRecord& e : contour)
             for (int k = 0; k < 16; ++k) {
                 double f = (k + 0.5) / 16;
@@ -489,10 +499,12 @@ inline std::string CheckContour(const Shape& figure, const Shape& contour, doubl
     return faults;
 }
 
-// What a contour must satisfy whatever the figure: distance x, minimum radius R.
+// What a contour must satisfy whatever the figure: distance x, minimum radius R. Where R <= x it is the
+// exact outline of the figure grown by x unless `exact` is false, when it need only keep at least x.
 struct Expect {
     double x = 0.0;
     double R = 0.0;
+    bool exact = true;
 };
 
 // Runs CheckContour on the segment's outline; on failure prints the figure and writes a picture of both
@@ -500,7 +512,7 @@ struct Expect {
 inline void ExpectContour(const std::string& name, const Shape& figure, int32_t resultSeg, const Expect& want) {
     Shape result = Outline(resultSeg);
     EXPECT_TRUE(VekFigIsClosed(resultSeg)) << name;
-    std::string faults = CheckContour(figure, result, want.x, want.R);
+    std::string faults = CheckContour(figure, result, want.x, want.R, want.exact);
     if (faults.empty()) return;
     WritePicture(name, figure, result);
     ADD_FAILURE() << name << " (x " << want.x << ", R " << want.R << "):\n"

@@ -154,7 +154,7 @@ protected:
     std::string MakeContour(const Shape& figure, double x, double R, int32_t* contour) {
         int32_t seg = Draw(figure, kFigureLayer);
         FigureRef result{0, -1};
-        if (!MakeContourClearance(11, FigureRef{3, seg}, &result, x, R))
+        if (!MakeContourClearance(kRow11, FigureRef{3, seg}, &result, x, R))
             return std::string("no contour: ") + (VekHstMessageCount() > 0 ? VekHstMessageText(0) : "no message");
         if (VekHstMessageCount() > 0) return std::string("a message: ") + VekHstMessageText(0);
         std::vector<int32_t> left = vekbuild::AllSegments();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "operations/CornerClearance.h"
+#include "settings/RowRecords.h"
 #include "settings/Settings.h"
 #include "settings/Tables.h"
 #include "tests/operations/CornerFigures.h"
@@ -134,17 +135,19 @@ protected:
         VekHstReset();
         VekHstClearFaults();
         // The rows at their defaults, stored as the loader stores them.
-        gSettings = Settings{};
-        ColorTable colors = BuildColorTable();
-        LineTypeTable lineTypes = BuildLineTypeTable();
-        for (const SettingValue& v : kSettingValues) ApplySettingText(v, v.defaultText, colors, lineTypes, &gSettings);
+        gSettings = DefaultSettings();
     }
     void TearDown() override { VekHstClearFaults(); }
 
-    // Runs a row on a figure; answers the operation's result and the segments it made.
+    // Runs a row on a figure, its record read from gSettings as the command reads it (the row taken as
+    // enabled); answers the operation's result and the segments it made.
     bool Run(int row, int32_t seg, std::vector<int32_t>* made) {
         std::vector<int32_t> before = vekbuild::AllSegments();
-        bool ok = MakeCornerClearance(row, FigureRef{kTag, seg});
+        Settings enabled = gSettings;
+        enabled.*(RowValue(row, Column::kIsCheck)->number) = 1;
+        CornerRow record{};
+        EXPECT_EQ(ReadCornerRow(enabled, *FindRow(row), &record, nullptr), RowState::kOn) << "row " << row;
+        bool ok = MakeCornerClearance(record, FigureRef{kTag, seg});
         made->clear();
         for (int32_t s : vekbuild::AllSegments())
             if (std::find(before.begin(), before.end(), s) == before.end()) made->push_back(s);
@@ -281,7 +284,7 @@ TEST_F(CornerClearance, ChamferPointingAlongTheXAxisKeepsItsDrawnLeg) {
         ASSERT_NE(made, -1);
         ExpectSizes(Measure(made).legs, std::vector<double>(8, 1.5));
         std::vector<CornerVertex> expected =
-            cornertest::Enlarged(cornertest::GrownVertices(diamond, SettingDouble(offset)), 0.5);
+            cornertest::Enlarged(cornertest::GrownVertices(diamond, std::stod(offset)), 0.5);
         ExpectSameOutline(made, cornertest::CorneredPolygon(kSourceLayer, expected));
     }
 }
@@ -384,97 +387,75 @@ TEST_F(CornerClearance, AnyOffsetButZeroGoesThroughTheHostOffset) {
     EXPECT_TRUE(made.empty());
 }
 
-// The layer setting converted as atoi converts it; a layer that does not exist is created.
-TEST_F(CornerClearance, LayerSettingIsReadAsANumberAndTheLayerCreated) {
-    const struct {
-        const char* text;
-        int32_t layer;
-    } cases[] = {{"abc", 0}, {"", 0}, {"7x", 7}, {"  12", 12}, {"+3", 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("layer text '") + c.text + "'");
-        VekHstReset();
-        gSettings.mLayer3 = c.text;
-        int32_t seg = Rectangle(kRectangleSizes);
-        VekHstDeleteLayer(c.layer);  // segments are made on layer 0 before they move to their own
-        ASSERT_FALSE(VekLyrHasLayer(c.layer));
-        int32_t made = RunOne(3, seg);
-        ASSERT_NE(made, -1);
-        EXPECT_EQ(VekSgmGetLayer(made), c.layer);
-        EXPECT_TRUE(VekLyrHasLayer(c.layer));
-    }
+// A layer that does not exist is created.
+TEST_F(CornerClearance, TheRowsLayerIsCreated) {
+    VekHstReset();
+    gSettings.mLayer3 = "12";
+    int32_t seg = Rectangle(kRectangleSizes);
+    ASSERT_FALSE(VekLyrHasLayer(12));
+    int32_t made = RunOne(3, seg);
+    ASSERT_NE(made, -1);
+    EXPECT_EQ(VekSgmGetLayer(made), 12);
+    EXPECT_TRUE(VekLyrHasLayer(12));
 }
 
-// Every failure answers false; what was made before it stays in the drawing as it was then.
-TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveWhatWasMade) {
+// Every failure answers false and leaves nothing of the row's in the drawing: the picked figure as it
+// was and no new segment, also where the copy or the offset was made before the failure. Where the host
+// refuses that delete as well, the half-made figure is at least off the picked layer once it was moved.
+TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveNothing) {
     const struct {
         const char* name;
         int row;
         const char* function;  // the host call that refuses, or nullptr
         int32_t skip;
-        const char* layer;  // row's layer text, or nullptr for the default
-        int32_t madeLayer;  // the layer of the figure that stays, -1 when none is made
+        bool deleteRefused;   // the host refuses to delete the failed row's figure too
+        int32_t leftOnLayer;  // the layer of a figure left behind, -1 when none is
     } cases[] = {
-        {"sense refused", 2, "VekFigGetDirection", 0, nullptr, -1},
-        {"offset refused", 2, "VekFigOffset2", 0, nullptr, -1},
-        {"copy refused", 1, "VekSgmEditSegment", 0, nullptr, -1},
-        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, nullptr, -1},
-        {"record unreadable while planning", 1, "VekFigGetFigure", 3, nullptr, kSourceLayer},
-        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, nullptr, kSourceLayer},
-        {"layer out of the host's range", 1, nullptr, 0, "-5", kSourceLayer},
-        {"layer move refused", 1, "VekSgmChangeLayer", 0, nullptr, kSourceLayer},
-        {"attributes refused", 1, "VekFigSetLineType", 2, nullptr, 100},
-        {"row 0", 0, nullptr, 0, nullptr, -1},
-        {"row 6", 6, nullptr, 0, nullptr, -1},
+        {"sense refused", 2, "VekFigGetDirection", 0, false, -1},
+        {"offset refused", 2, "VekFigOffset2", 0, false, -1},
+        {"copy refused", 1, "VekSgmEditSegment", 0, false, -1},
+        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, false, -1},
+        // 7 elements read, and the chamfer's two neighbours twice over: the first read after the offset.
+        {"record unreadable after the offset", 2, "VekFigGetFigure", 13, false, -1},
+        {"record unreadable while planning", 1, "VekFigGetFigure", 3, false, -1},
+        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, false, -1},
+        {"layer move refused", 1, "VekSgmChangeLayer", 0, false, -1},
+        {"attributes refused", 1, "VekFigSetLineType", 2, false, -1},
+        {"attributes and the delete refused", 1, "VekFigSetLineType", 2, true, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VekHstReset();
         VekHstClearFaults();
-        if (c.layer) gSettings.mLayer1 = c.layer;
         int32_t seg = Rectangle(kRectangleSizes);
         Snapshot source = Take(seg);
         if (c.function) VekHstFailCalls(c.function, c.skip, 1);
+        if (c.deleteRefused) VekHstFailCalls("VekSgmDeleteSegment", 0, 1);
         std::vector<int32_t> made;
         EXPECT_FALSE(Run(c.row, seg, &made));
         VekHstClearFaults();
-        ASSERT_EQ(made.size(), c.madeLayer == -1 ? 0u : 1u);
+        ASSERT_EQ(made.size(), c.leftOnLayer == -1 ? 0u : 1u);
         if (!made.empty()) {
-            EXPECT_EQ(VekSgmGetLayer(made[0]), c.madeLayer);
+            EXPECT_EQ(VekSgmGetLayer(made[0]), c.leftOnLayer);
         }
         ExpectSame(source, seg);
-        gSettings.mLayer1 = "100";
     }
 }
 
-// Attributes stop at the first element the host refuses: the ones before it have the row's.
-TEST_F(CornerClearance, AttributesStopAtTheFirstRefusal) {
-    int32_t seg = Rectangle(kRectangleSizes);
-    VekHstFailCalls("VekFigSetLineType", 2, 1);
-    std::vector<int32_t> made;
-    EXPECT_FALSE(Run(1, seg, &made));
-    ASSERT_EQ(made.size(), 1u);
-    std::vector<int32_t> ids = vekbuild::ElementIds(made[0]);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        LineAttr a{};
-        VekHstGetLineAttr(ids[i], &a);
-        EXPECT_EQ(a.lineType == 3, i < 2) << "element " << i;
-    }
-}
-
-// Regular polygons with a corner of radius 2 at every vertex: up to 99 corner elements are remembered
-// across the offset and changed; with more, the offset is not made and a copy gets no edit at all.
+// Regular polygons with a corner of radius 2 at every vertex: every corner is remembered across the
+// offset and changed, however many there are (a figure of 100 corners once failed both rows, and the
+// copy stayed stacked on the picked figure).
 struct ManyCase {
     const char* name;
     int corners;
     int row;
-    bool complete;
 };
 
 void PrintTo(const ManyCase& c, std::ostream* os) { *os << c.name; }
 
 class CornerClearanceMany : public CornerClearance, public ::testing::WithParamInterface<ManyCase> {};
 
-TEST_P(CornerClearanceMany, ChangesEveryCornerOrNone) {
+TEST_P(CornerClearanceMany, ChangesEveryCorner) {
     const ManyCase& c = GetParam();
     std::vector<CornerVertex> drawn = cornertest::RegularPolygon(c.corners, 50.0, 2.0);
     int32_t seg = cornertest::CorneredPolygon(kSourceLayer, drawn);
@@ -482,33 +463,22 @@ TEST_P(CornerClearanceMany, ChangesEveryCornerOrNone) {
     bool offset = c.row == 2;
 
     std::vector<int32_t> made;
-    EXPECT_EQ(Run(c.row, seg, &made), c.complete);
+    EXPECT_TRUE(Run(c.row, seg, &made));
     ExpectSame(source, seg);
-    if (!c.complete && offset) {
-        EXPECT_TRUE(made.empty());
-        return;
-    }
     ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(VekSgmGetLayer(made[0]), offset ? 101 : 100);
     std::vector<ElementRecord> corners = cornertest::RecordsOfKind(made[0], kKindCorner);
     ASSERT_EQ(corners.size(), static_cast<size_t>(c.corners));
-    double size = c.complete ? 2.5 : 2.0;
-    for (const ElementRecord& r : corners) EXPECT_NEAR(ArcRadius(r), size, kClose);
-    if (!c.complete) {
-        // The copy stays as made, where it was made: none of its corners was changed.
-        EXPECT_EQ(VekSgmGetLayer(made[0]), kSourceLayer);
-        EXPECT_TRUE(SameRecords(edittest::Records(made[0]), source.records));
-        return;
-    }
+    for (const ElementRecord& r : corners) EXPECT_NEAR(ArcRadius(r), 2.5, kClose);
     std::vector<CornerVertex> expected =
         cornertest::Enlarged(cornertest::GrownVertices(drawn, offset ? 0.2 : 0.0), 0.5);
     ExpectSameOutline(made[0], cornertest::CorneredPolygon(kSourceLayer, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, CornerClearanceMany,
-                         ::testing::Values(ManyCase{"Copy60", 60, 1, true}, ManyCase{"Offset60", 60, 2, true},
-                                           ManyCase{"Copy99", 99, 1, true}, ManyCase{"Offset99", 99, 2, true},
-                                           ManyCase{"Copy100", 100, 1, false}, ManyCase{"Offset100", 100, 2, false},
-                                           ManyCase{"Copy120", 120, 1, false}, ManyCase{"Offset120", 120, 2, false}),
+                         ::testing::Values(ManyCase{"Copy99", 99, 1}, ManyCase{"Offset99", 99, 2},
+                                           ManyCase{"Copy100", 100, 1}, ManyCase{"Offset100", 100, 2},
+                                           ManyCase{"Copy300", 300, 1}, ManyCase{"Offset300", 300, 2}),
                          [](const ::testing::TestParamInfo<ManyCase>& i) { return std::string(i.param.name); });
 
 // A chamfer whose legs differ (3 along the top, 2 down the right side) has no size: it is neither
