@@ -112,7 +112,12 @@ bool WalkFigure(ContourWork* work, FigureRef figure) {
             ElementRecord own, next;
             if (!ReadNeighbourhood(figure, *work->figure, e, &own, &next)) continue;
             if (!(circles ? MergeCircles(work, own, next) : MergeBand(work, own))) return false;
-            NormalizeFigure(work->contour);
+            // A host that refuses the clean-up's edits has left the outline as it was; going on would
+            // work on an outline the next merge cannot rely on.
+            if (!NormalizeFigure(work->contour)) {
+                ShowJoinFailure(work->pieces);
+                return false;
+            }
         }
     }
     return true;
@@ -133,8 +138,7 @@ bool PrepareFigure(FigureRef figure) {
     if (sense == -1) return false;
     if (sense == 2 && VekFigReverse(figure.id) == -1) return false;
     ReleaseCorners(figure);
-    NormalizeFigure(figure);
-    return true;
+    return NormalizeFigure(figure);
 }
 
 // A circle, or a closed figure of one arc of a full turn, grows into the circle of radius r + x; no

@@ -423,6 +423,17 @@ TEST_F(ContourTest, RowLayerRefusedLeavesNothing) {
     }
 }
 
+// A host that refuses the clean-up's deletes ends the contour: a picked figure whose top side is drawn as
+// two lines cannot be made whole, and the contour is not built on it; nothing is left of the row.
+TEST_F(ContourTest, ARefusedCleanUpEndsTheContour) {
+    FigureRef figure = Pick(PolygonShape({{0, 20}, {20, 20}, {40, 20}, {40, 0}, {0, 0}}));
+    VekHstFailCalls("VekElmDeleteElement", 0, 1000000);
+    FigureRef result{0, -1};
+    EXPECT_FALSE(MakeContourClearance(kRow11, figure, &result, 5.0, 3.0));
+    EXPECT_EQ(result.id, -1);
+    EXPECT_EQ(vekbuild::AllSegments(), (std::vector<int32_t>{figure.id}));
+}
+
 TEST_F(ContourTest, OpenFigureIsRefused) {
     int32_t seg = vekbuild::NewSegment(kFigureLayer);
     vekbuild::AddLine(seg, {0, 0}, {10, 0});
