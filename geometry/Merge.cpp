@@ -22,11 +22,17 @@ const char kCannotWeld[] = "겹합을 시킬 수 없습니다.";
 
 using IdList = std::vector<int32_t>;
 
+// The host's inside test answers (VekAriIochkPnt).
+constexpr int32_t kInside = 0, kOutside = 1, kOnOutline = 2;
+
 // A piece's head and tail elements' list records, as GetOwnRecord answers them (false where it fails).
 struct PieceEnds {
     bool hasHead = false, hasTail = false;
     ElementRecord head{}, tail{};
 };
+
+// The larger of the coordinate differences: two points are within a tolerance when this is below it.
+double Gap(Point2 a, Point2 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); }
 
 bool Near(Point2 a, Point2 b, double tol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 
@@ -236,18 +242,105 @@ void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], 
     }
 }
 
-// Deletes the pieces whose first element's middle lies inside the other figure, or on its outline when
-// `dropOnOutline`. Pieces without a middle stay.
-void DropCovered(MergeWork* w, const FigureListBuffer& other, bool dropOnOutline, IdList* pieces) {
-    for (size_t j = pieces->size(); j-- > 0;) {
-        Point2 mid{};
-        if (!PieceMidpoint(w, (*pieces)[j], &mid)) continue;
-        int32_t where = VekAriIochkPnt(other.records(), other.count, &mid);
-        if (where == 0 || (dropOnOutline && where == 2)) {
-            VekSgmDeleteSegment((*pieces)[j]);
-            pieces->erase(pieces->begin() + static_cast<std::ptrdiff_t>(j));
+// The points of an element the side of a piece is read from: its middle, then its quarter points (the
+// middles of its halves). An element too short for its halves' ends to lie clearly apart has only its
+// middle: a half of an arc whose ends met within the tolerance would read as a full turn.
+int32_t ProbePoints(const ElementRecord& rec, Point2 (&points)[3]) {
+    if (!ElementMidpoint(rec, &points[0])) return 0;
+    const bool line = rec.kind == kKindLine;
+    const Point2 start = line ? LineStart(rec) : ArcStart(rec), end = line ? LineEnd(rec) : ArcEnd(rec);
+    if (Gap(start, points[0]) < kEndTolerance || Gap(points[0], end) < kEndTolerance) return 1;
+    ElementRecord first = rec, second = rec;
+    if (line) {
+        SetLineEnd(&first, points[0]);
+        SetLineStart(&second, points[0]);
+    } else {
+        SetArcEnd(&first, points[0]);
+        SetArcStart(&second, points[0]);
+    }
+    ElementMidpoint(first, &points[1]);
+    ElementMidpoint(second, &points[2]);
+    return 3;
+}
+
+// Where a piece lies against the other figure: 0 inside, 1 outside, 2 on its outline, -1 when its first
+// element has no middle. The piece is cut at every point where the outlines meet, so all of it lies on
+// one side, and one point clearly off the outline tells which. The first element's middle decides unless
+// it lies on the outline within the tolerance; a piece that only grazes the outline there (an arc next to
+// the circle it touches from inside stays within 1e-6 of it for some way; so does a short element near a
+// touching point) is read further on, at the quarter points of each element and the middles of the rest,
+// and is on the outline only when all of them are.
+int32_t PieceSide(MergeWork* w, int32_t piece, const FigureListBuffer& other) {
+    Point2 mid{};
+    if (!PieceMidpoint(w, piece, &mid)) return -1;
+    int32_t where = VekAriIochkPnt(other.records(), other.count, &mid);
+    if (where != kOnOutline) return where;
+    FigureListBuffer list;
+    if (!ReadFigureList(w->Ref(piece), kFigureListCapacity, &list)) return where;
+    for (int32_t i = 0; i < list.count; ++i) {
+        Point2 probes[3];
+        for (int32_t k = i == 0 ? 1 : 0, n = ProbePoints(list.records()[i], probes); k < n; ++k) {
+            int32_t side = VekAriIochkPnt(other.records(), other.count, &probes[k]);
+            if (side != kOnOutline) return side;
         }
     }
+    return kOnOutline;
+}
+
+// The sides of a list of pieces against the other figure, in the list's order.
+std::vector<int32_t> PieceSides(MergeWork* w, const IdList& pieces, const FigureListBuffer& other) {
+    std::vector<int32_t> sides;
+    sides.reserve(pieces.size());
+    for (int32_t piece : pieces) sides.push_back(PieceSide(w, piece, other));
+    return sides;
+}
+
+// The side of the piece of `pieces` that runs between the same two points as `piece` (in either
+// direction): 2 when one of them lies on the outline, the side they agree on where all lie clearly on
+// one side, and -1 when there is none or they disagree (outlines that meet in two points only are each
+// cut into two pieces between the same two points, and which one runs beside `piece` is not known).
+int32_t PartnerSide(MergeWork* w, int32_t piece, const IdList& pieces, const std::vector<int32_t>& sides) {
+    const Point2 head = HeadPoint(w, piece), tail = TailPoint(w, piece);
+    int32_t agreed = -2;
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        const Point2 h = HeadPoint(w, pieces[j]), t = TailPoint(w, pieces[j]);
+        const double e = geometry::kEpsilon;
+        if (!((Near(h, head, e) && Near(t, tail, e)) || (Near(h, tail, e) && Near(t, head, e)))) continue;
+        if (sides[j] == kOnOutline) return kOnOutline;
+        agreed = agreed == -2 || agreed == sides[j] ? sides[j] : -1;
+    }
+    return agreed == -2 ? -1 : agreed;
+}
+
+void DeletePieces(const std::vector<bool>& drop, IdList* pieces) {
+    for (size_t j = pieces->size(); j-- > 0;) {
+        if (!drop[j]) continue;
+        VekSgmDeleteSegment((*pieces)[j]);
+        pieces->erase(pieces->begin() + static_cast<std::ptrdiff_t>(j));
+    }
+}
+
+// Deletes A's pieces that lie inside B or on its outline and B's pieces that lie inside A, so that
+// where the outlines run together B's piece survives and A's goes. Pieces whose first element has no
+// middle stay. A piece on the other's outline within the tolerance everywhere it was read is either a
+// stretch the two share or one that only grazes the other outline (an arc next to the circle it touches
+// from inside, within 1e-6 of it for some way): there the other outline's piece between the same two
+// points decides. Where that one lies clearly inside, the piece on the outline is the boundary and stays;
+// where it lies clearly outside, the piece on the outline is covered and goes; where it too lies on the
+// outline, the rule for shared stretches holds. Without that, a grazing piece of A and B's piece inside
+// it would both go and leave the walk a gap.
+void DropCovered(MergeWork* w) {
+    const std::vector<int32_t> sidesA = PieceSides(w, w->piecesA, w->listB),
+                               sidesB = PieceSides(w, w->piecesB, w->listA);
+    std::vector<bool> dropA(sidesA.size()), dropB(sidesB.size());
+    for (size_t j = 0; j < sidesA.size(); ++j)
+        dropA[j] = sidesA[j] == kInside ||
+                   (sidesA[j] == kOnOutline && PartnerSide(w, w->piecesA[j], w->piecesB, sidesB) != kInside);
+    for (size_t j = 0; j < sidesB.size(); ++j)
+        dropB[j] = sidesB[j] == kInside ||
+                   (sidesB[j] == kOnOutline && PartnerSide(w, w->piecesB[j], w->piecesA, sidesA) == kOutside);
+    DeletePieces(dropA, &w->piecesA);
+    DeletePieces(dropB, &w->piecesB);
 }
 
 // One element each, running over the same stretch: lines with the same ends in either order; arcs of
@@ -338,40 +431,60 @@ bool SortPieces(MergeWork* w) {
 
 // ---- Phase 6: the walk --------------------------------------------------------------------------------
 
-// Appends to the chain the piece of `pool` that goes on from the chain's end: one whose head or, once
-// reversed, whose tail meets it. Of several, the one whose first element's middle lies farthest from
-// the bounds' centre z; a piece without a middle ranks after every piece with one. Ties go to the first
-// found, searching from the pool's end. A piece met at its tail is reversed even if another is taken.
-bool TakeNext(MergeWork* w, IdList* pool, double tol, Point2 z) {
-    Point2 end = TailPoint(w, w->chain.back());
-    int32_t taken = -1;
+// The piece the walk takes next, as the pools are searched.
+struct NextPiece {
+    IdList* pool = nullptr;
+    int32_t piece = -1;
+    int rank = 0;  // higher wins: see TakeNext
     double farthest = -2.0;
+};
+
+// Offers the pieces of `pool` that go on from `end`: those whose head or, once reversed, whose tail
+// meets it within `tol`, ranked `exactRank` where they meet it within the plug-in's equality and
+// `looseRank` where only within `tol`. Among pieces of one rank the one whose first element's middle
+// lies farthest from the bounds' centre z; a piece without a middle ranks after every piece with one.
+// Ties go to the first found, searching from the pool's end. A piece met at its tail is reversed even
+// if another is taken.
+void OfferPieces(MergeWork* w, IdList* pool, Point2 end, double tol, int exactRank, int looseRank, Point2 z,
+                 NextPiece* next) {
     for (size_t j = pool->size(); j-- > 0;) {
         int32_t piece = (*pool)[j];
-        if (!Near(HeadPoint(w, piece), end, tol)) {
-            if (!Near(TailPoint(w, piece), end, tol)) continue;
+        double gap = Gap(HeadPoint(w, piece), end);
+        if (!(gap < tol)) {
+            gap = Gap(TailPoint(w, piece), end);
+            if (!(gap < tol)) continue;
             VekFigReverse(piece);
             w->ForgetEnds(piece);  // read again: reversed, its list is another
         }
+        const int rank = gap < geometry::kEpsilon ? exactRank : looseRank;
         Point2 mid{};
         double d = PieceMidpoint(w, piece, &mid) ? VekAriLen2Pnts(&mid, &z) : -1.0;
-        if (d > farthest) {
-            farthest = d;
-            taken = piece;
-        }
+        if (rank > next->rank || (rank == next->rank && d > next->farthest)) *next = NextPiece{pool, piece, rank, d};
     }
-    if (taken == -1) return false;
-    w->chain.push_back(taken);
-    EraseId(pool, taken);
+}
+
+// Appends to the chain the piece that goes on from its end: an outer piece meeting the end within the
+// plug-in's equality, else an inner one meeting it so, else an outer one within the looser 1e-5. The cuts
+// put every piece's ends exactly on the crossing points, so a piece that merely lies near the end starts
+// at a neighbouring crossing: where nearly collinear elements touch, crossings lie some 1e-6 apart, and
+// taking such a piece skips the one between (whose ends then cannot be welded).
+bool TakeNext(MergeWork* w, Point2 z) {
+    const Point2 end = TailPoint(w, w->chain.back());
+    NextPiece next;
+    OfferPieces(w, &w->outer, end, kEndTolerance, 3, 1, z, &next);
+    OfferPieces(w, &w->inner, end, geometry::kEpsilon, 2, 2, z, &next);
+    if (next.piece == -1) return false;
+    w->chain.push_back(next.piece);
+    EraseId(next.pool, next.piece);
     return true;
 }
 
-// Walks from the start piece until a piece ends where the start began; outer pieces first, inner ones
-// only where no outer piece goes on. False when the walk stops unclosed.
+// Walks from the start piece until a piece ends where the start began. False when the walk stops
+// unclosed.
 bool Walk(MergeWork* w, Point2 z) {
     const Point2 start = HeadPoint(w, w->chain.front());
     for (;;) {
-        if (!TakeNext(w, &w->outer, kEndTolerance, z) && !TakeNext(w, &w->inner, geometry::kEpsilon, z)) return false;
+        if (!TakeNext(w, z)) return false;
         if (Near(TailPoint(w, w->chain.back()), start, geometry::kEpsilon)) return true;
     }
 }
@@ -399,8 +512,7 @@ bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points
     CutAtCrossings(*w, points, n, &w->piecesA);
     CutAtCrossings(*w, points, n, &w->piecesB);
 
-    DropCovered(w, w->listB, true, &w->piecesA);
-    DropCovered(w, w->listA, false, &w->piecesB);
+    DropCovered(w);
     DropDuplicates(w, w->piecesA, &w->piecesB);
 
     // The working copies have not changed since their lists were read.

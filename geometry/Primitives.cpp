@@ -226,12 +226,21 @@ Step AbsorbNext(FigureRef figure, int32_t element, const Neighbourhood& h, Eleme
     return VekFigSetClosed(figure.id, 1) == -1 ? Step::kRefused : Step::kChanged;
 }
 
+// The distance from p to the infinite line through a and b (a and b apart).
+double DistanceToLine(Point2 p, Point2 a, Point2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::hypot(dx, dy);
+}
+
 Step JoinLines(FigureRef figure, int32_t element, const Neighbourhood& h) {
     const ElementRecord &own = h.own, &next = h.nextRec;
     if (own.kind != kKindLine || next.kind != kKindLine) return Step::kNone;
     // The angles are compared as numbers: 1e-7 and 2pi - 1e-7 are not one direction here.
     if (!Near(DirectionAngle(LineStart(own), LineEnd(own)), DirectionAngle(LineStart(next), LineEnd(next))))
         return Step::kNone;
+    // Directions within 1e-6 put the vertex up to 1e-6 times the lines' length off the joined line: it is
+    // dropped only where it lies within the tolerance of that line, so the figure keeps its place.
+    if (!(DistanceToLine(LineEnd(own), LineStart(own), LineEnd(next)) < kEpsilon)) return Step::kNone;
     ElementRecord merged = own;
     SetLineEnd(&merged, LineEnd(next));
     return AbsorbNext(figure, element, h, merged);

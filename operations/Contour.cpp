@@ -18,12 +18,6 @@ using namespace contour;
 
 using geometry::kEpsilon;
 
-// How far past a line's end the figure's turn there is probed, and how far outside an arc's middle
-// its bulge is probed, in drawing units: far enough from the outline to be clear of the inside test's
-// tolerance, near enough not to reach another part of the figure on ordinary drawings.
-constexpr double kTurnProbeStep = 0.1;
-constexpr double kBulgeProbeStep = 0.001;
-
 
 // One call's working state.
 struct ContourWork {
@@ -68,45 +62,35 @@ bool MergePiece(ContourWork* work, const ContourPiece& piece) {
     return merged;
 }
 
-bool ApplyLineRules(ContourWork* work, const ElementRecord& own, const ElementRecord& next) {
-    Point2 S = LineStart(own), E = LineEnd(own);
-    Point2 t = UnitAt(DirectionAngle(S, E));
-    // Just past E along the line: outside when the figure turns outward at E.
-    Point2 beyond = Plus(E, Times(t, kTurnProbeStep));
-    if (VekAriIochkPnt2(work->figure->records(), work->figure->count, &beyond) == 1 && next.kind == kKindLine &&
-        work->R > work->x) {
-        if (!MergePiece(work, CirclePiece(CornerCircleCentre(own, next, work->x, work->R), work->R))) return false;
-    }
-    if (!MergePiece(work, StadiumPiece(S, E, work->x, work->R))) return false;
-    // With R > x the stadium's ends are rounded with R about centres R - x inside the line and R - x
-    // short of its ends, so near each end its outline curves in below x, and neither the corner circle
-    // nor an arc's band covers all of that (at a nearly straight corner, a smooth join with an arc, a
-    // concave corner the contour would come nearer than x). The band of the whole line to x covers it;
-    // it adds nothing where the contour already reaches x.
-    if (work->x < work->R) return MergePiece(work, BandPiece(S, E, work->x));
+// The element's band of width x: a stadium along a line, a band along an arc. An outward arc that its
+// circle of the minimum radius covers has none (the circle holds it).
+bool MergeBand(ContourWork* work, const ElementRecord& own) {
+    ContourPiece circle;
+    if (own.kind == kKindArc && MinimumRadiusCircle(own, work->x, work->R, &circle)) return true;
+    if (own.kind == kKindLine) return MergePiece(work, StadiumPiece(LineStart(own), LineEnd(own), work->x));
+    if (own.kind != kKindArc) return true;
+    ContourPiece bands[2];
+    for (int i = 0, n = ArcBandPieces(own, work->x, bands); i < n; ++i)
+        if (!MergePiece(work, bands[i])) return false;
     return true;
 }
 
-bool ApplyArcRules(ContourWork* work, const ElementRecord& prev, const ElementRecord& own, const ElementRecord& next) {
-    Point2 c = ArcCentre(own);
-    double r = ArcRadius(own);
-    // Just outside the middle of the arc, seen from its centre: outside the figure when it bulges outward.
-    Point2 probe = Plus(c, Times(UnitAt(ArcMidDirection(own)), r + kBulgeProbeStep));
-    if (VekAriIochkPnt(work->figure->records(), work->figure->count, &probe) == 1)
-        return MergePiece(work, ConvexArcPiece(own, work->x, work->R));
-    if (r - work->x > 0.0) return MergePiece(work, HollowArcPiece(own, work->x));
-    // The contour closes over the hollow; with R > x the stadiums of two neighbouring lines end short of
-    // the corner between them, which is filled.
-    ContourPiece fill;
-    if (work->R > work->x && prev.kind == kKindLine && next.kind == kKindLine &&
-        CornerFillPiece(prev, own, next, work->x, work->R, &fill))
-        return MergePiece(work, fill);
+// The circles of the minimum radius that belong to the element: the one standing in for a small outward
+// arc, and the one at the outward corner where it meets the next element. A corner next to an arc covered
+// by its circle needs none: that circle holds the circle of radius x about the arc's ends.
+bool MergeCircles(ContourWork* work, const ElementRecord& own, const ElementRecord& next) {
+    const double x = work->x, R = work->R;
+    ContourPiece circle, scratch, corner;
+    const bool ownCircle = own.kind == kKindArc && MinimumRadiusCircle(own, x, R, &circle);
+    const bool nextCircle = next.kind == kKindArc && MinimumRadiusCircle(next, x, R, &scratch);
+    if (ownCircle && !MergePiece(work, circle)) return false;
+    if (!ownCircle && !nextCircle && CornerCircle(own, next, x, R, &corner)) return MergePiece(work, corner);
     return true;
 }
 
 // The gate: the element, its wrapped neighbours and their list records must all be readable.
-bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, ElementRecord* prev,
-                       ElementRecord* own, ElementRecord* next) {
+bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t element, ElementRecord* own,
+                       ElementRecord* next) {
     if (VekSgmGetElementCount(figure.id) < 2) return false;
     int32_t nextId = -1, prevId = -1;
     if (!NextElementWrapped(element, figure.id, &nextId) || !PrevElementWrapped(element, figure.id, &prevId))
@@ -115,22 +99,37 @@ bool ReadNeighbourhood(FigureRef figure, const FigureListBuffer& list, int32_t e
     if (!ReadRecord(figure, element, &scratch) || !ReadRecord(figure, nextId, &scratch) ||
         !ReadRecord(figure, prevId, &scratch))
         return false;
-    return GetListRecords(list, RefWithId(figure, element), prev, own, next);
+    return GetListRecords(list, RefWithId(figure, element), nullptr, own, next);
 }
 
+// Every element's band first, then the circles of the minimum radius. Where a circle runs within the
+// tolerance of a band's arc of radius x (a corner that turns a little, R a little above x) the merge keeps
+// the piece united last, and that must be the circle, or the arc below R would stay.
 bool WalkFigure(ContourWork* work, FigureRef figure) {
-    for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
-        ElementRecord prev, own, next;
-        if (!ReadNeighbourhood(figure, *work->figure, e, &prev, &own, &next)) continue;
-        bool ok = true;
-        if (own.kind == kKindLine)
-            ok = ApplyLineRules(work, own, next);
-        else if (own.kind == kKindArc)
-            ok = ApplyArcRules(work, prev, own, next);
-        if (!ok) return false;
-        NormalizeFigure(work->contour);
+    for (bool circles : {false, true}) {
+        if (circles && !(work->R > work->x)) break;
+        for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
+            ElementRecord own, next;
+            if (!ReadNeighbourhood(figure, *work->figure, e, &own, &next)) continue;
+            if (!(circles ? MergeCircles(work, own, next) : MergeBand(work, own))) return false;
+            // A host that refuses the clean-up's edits has left the outline as it was; going on would
+            // work on an outline the next merge cannot rely on.
+            if (!NormalizeFigure(work->contour)) {
+                ShowJoinFailure(work->pieces);
+                return false;
+            }
+        }
     }
     return true;
+}
+
+// A segment the row makes goes to the row's layer before anything else can fail; where the host refuses
+// the move it is deleted, so that nothing of a failed row stays on the picked figure's layer (where the
+// next pick would find it).
+bool MovedToRowLayer(int32_t segment, int32_t layer) {
+    if (VekSgmChangeLayer(segment, layer) != -1) return true;
+    VekSgmDeleteSegment(segment);
+    return false;
 }
 
 // Sense 1, corners released, normalised: these changes stay on the picked figure.
@@ -139,8 +138,7 @@ bool PrepareFigure(FigureRef figure) {
     if (sense == -1) return false;
     if (sense == 2 && VekFigReverse(figure.id) == -1) return false;
     ReleaseCorners(figure);
-    NormalizeFigure(figure);
-    return true;
+    return NormalizeFigure(figure);
 }
 
 // A circle, or a closed figure of one arc of a full turn, grows into the circle of radius r + x; no
@@ -157,7 +155,7 @@ bool MakeCircleContour(FigureRef figure, Point2 centre, double r, double x, int3
         return false;
     }
     VekFigSetLineType(element, &attr);
-    VekSgmChangeLayer(seg, layer);
+    if (!MovedToRowLayer(seg, layer)) return false;
     *result = RefWithId(figure, seg);
     return true;
 }
@@ -210,8 +208,7 @@ bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* re
     if (!PrepareFigure(figure)) return false;
 
     int32_t start = StartingOutline(figure, x);
-    if (start == -1) return false;
-    VekSgmChangeLayer(start, layer);
+    if (start == -1 || !MovedToRowLayer(start, layer)) return false;
     FigureListBuffer figureList;
     ContourWork work{RefWithId(figure, start), layer, &figureList, 0, x, R};
     if (x >= kEpsilon) {

@@ -6,14 +6,30 @@
 #include "hostapi/Records.h"
 #include "settings/RowRecords.h"
 
-// Builds the contour of a contour row (11 to 14) around the closed figure at distance x with minimum radius R, as
-// the union of the figure with one or two pieces per element; the contour's arcs are handed to the host to
-// become corners, and it gets the row's layer, colour and line type. On true *result names the contour
-// (the figure's tag, the contour's segment id); on false *result is not written.
+// Builds the contour of a contour row (11 to 14) around the closed figure at distance x with minimum radius R;
+// the contour's arcs are handed to the host to become corners, and it gets the row's layer, colour and
+// line type. On true *result names the contour (the figure's tag, the contour's segment id); on false
+// *result is not written.
+//
+// The contour is the outer outline of a union: the figure, every element's band of width x (all points
+// within x of it: a stadium along a line, along an arc the band between r - x and r + x or, for r <= x,
+// the sector out to r + x, both with the circles of radius x about its ends), and, for R > x, a circle of
+// radius R at every outward corner, centred R - x in along the corner's bisector, and one standing in
+// for the band of every outward arc with R >= r + x, its outermost point x beyond the arc's middle. The
+// bands alone give every point within x of the figure and nothing nearer, so for R <= x the contour is
+// exactly the outline of the figure grown by x. Each circle holds the circle of radius x about its corner
+// (or the band of its arc), so with R > x no arc of radius x is left where the outline turns outward, the
+// outward arcs left are of radius R or r + x >= R, and the circles add only points that lie at least x
+// from the figure. Where two pieces cross, the outline turns inward: it has no outward corner. Which
+// corners turn outward and which arcs bow outward is read from the directions of travel (the figure runs
+// clockwise, outside to the left: a right turn is outward, a clockwise arc bows outward), not from inside
+// tests of points just past an element, which a short neighbouring element can fool. The bands are
+// united first and the circles after them.
 //
 // The picked figure is left in sense 1 (clockwise), its corners and chamfers turned into ordinary
 // elements and normalised. A merge that fails shows "형상을 Join 할 수 없습니다.(k)" with the number of
-// the piece and leaves the contour as far as it had grown.
+// the piece and leaves the contour as far as it had grown, on the row's layer. Where the host refuses to
+// move what the row makes to the row's layer, the row fails and that segment is deleted.
 //
 // Derived rows reach here with a distance difference: within 1e-6 of zero the contour is a copy of the
 // figure it starts from (a band of no width covers nothing); below that it is the figure offset inward

@@ -1,4 +1,4 @@
-// The closed pieces a contour is united from: stadiums, bands, circles and corner fills.
+// The closed pieces a contour is united from: bands of width x, and circles of the minimum radius.
 #include "operations/ContourPiece.h"
 
 #include <cmath>
@@ -12,11 +12,11 @@ namespace {
 using namespace contour;
 
 using geometry::kEpsilon;
-using geometry::kPi;
 
-double RoundTo(double v, double scale) {
-    return v > 0.0 ? std::trunc(v * scale + 0.5) / scale : std::trunc(v * scale - 0.5) / scale;
-}
+// A band's inner arc whose ends would lie closer than this in both coordinates is left out: an arc whose
+// ends lie within 1e-6 reads as a full turn, and the end circles, which then cross just behind it, close
+// the band by themselves within the arc's chord.
+constexpr double kShortestInnerChord = 1e-5;
 
 void Append(ContourPiece* piece, const ElementRecord& rec) {
     if (piece->count < kContourPieceRoom) piece->elements[piece->count++] = rec;
@@ -27,9 +27,69 @@ ElementRecord PieceArc(Point2 centre, Point2 from, Point2 to, double radius, int
     return MakeArcRecord(centre, from, to, radius, direction);
 }
 
+bool FarApart(Point2 a, Point2 b, double d) { return std::fabs(a.x - b.x) >= d || std::fabs(a.y - b.y) >= d; }
+
+// The same points travelled clockwise: a counter-clockwise arc from s to e is the clockwise one from e
+// to s. A band does not depend on the way its arc runs.
+ElementRecord Clockwise(const ElementRecord& arc) {
+    if (ArcIsClockwise(arc)) return arc;
+    return MakeArcRecord(ArcCentre(arc), ArcEnd(arc), ArcStart(arc), ArcRadius(arc), kArcClockwise);
+}
+
+// More than half a turn: the arc's middle and its chord's middle lie on opposite sides of the centre.
+bool MoreThanHalfTurn(const ElementRecord& arc) {
+    Point2 c = ArcCentre(arc);
+    return Dot(Minus(ArcMidPoint(arc), c), Minus(Middle(ArcStart(arc), ArcEnd(arc)), c)) < 0.0;
+}
+
+// Where the circles of radius x about a clockwise arc's ends cross on the far side from its middle: on
+// the chord's perpendicular bisector, h behind the chord's middle, where h^2 + (chord / 2)^2 = x^2. Circles
+// that do not reach each other (an arc of radius a little over x and about half a turn) are joined
+// halfway between the inner ends of their half circles.
+Point2 EndCirclesMeet(const ElementRecord& arc, double x) {
+    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
+    double half = Length(s, e) / 2.0;
+    if (half > x) return Middle(Minus(s, Times(UnitFrom(c, s), x)), Minus(e, Times(UnitFrom(c, e), x)));
+    double h = std::sqrt((x - half) * (x + half));
+    return Minus(Middle(s, e), Times(UnitAt(ArcMidDirection(arc)), h));
+}
+
+// The band of a clockwise arc that is not a full turn, as ArcBandPieces describes it.
+ContourPiece BandOf(const ElementRecord& arc, double x) {
+    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
+    double r = ArcRadius(arc), ri = r - x;
+    Point2 us = UnitFrom(c, s), ue = UnitFrom(c, e);
+    Point2 outerS = Plus(s, Times(us, x)), outerE = Plus(e, Times(ue, x));
+    Point2 innerE = Plus(c, Times(ue, ri)), innerS = Plus(c, Times(us, ri));
+    ContourPiece piece;
+    if (ri > 0.0 && FarApart(innerS, innerE, kShortestInnerChord)) {
+        Append(&piece, PieceArc(e, outerE, innerE, x));
+        Append(&piece, PieceArc(c, innerE, innerS, ri, kArcCounterClockwise));
+        Append(&piece, PieceArc(s, innerS, outerS, x));
+    } else {
+        Point2 meet = EndCirclesMeet(arc, x);
+        Append(&piece, PieceArc(e, outerE, meet, x));
+        Append(&piece, PieceArc(s, meet, outerS, x));
+    }
+    Append(&piece, PieceArc(c, outerS, outerE, r + x));
+    return piece;
+}
+
+// The direction of travel at an element's start or end: a line's own; an arc's, a quarter turn from its
+// radius there, to the right of it (seen from the centre) for a clockwise arc.
+Point2 Heading(const ElementRecord& rec, bool atEnd) {
+    if (rec.kind == kKindLine) return UnitFrom(LineStart(rec), LineEnd(rec));
+    Point2 radial = UnitFrom(ArcCentre(rec), atEnd ? ArcEnd(rec) : ArcStart(rec));
+    Point2 left = LeftOf(radial);
+    return ArcIsClockwise(rec) ? Times(left, -1.0) : left;
+}
+
+double RoundTo(double v, double scale) {
+    return v > 0.0 ? std::trunc(v * scale + 0.5) / scale : std::trunc(v * scale - 0.5) / scale;
+}
+
 }  // namespace
 
-double round3(double v) { return RoundTo(v, 1000.0); }
 double round6(double v) { return RoundTo(v, 1000000.0); }
 
 ContourPiece CirclePiece(Point2 centre, double radius) {
@@ -38,144 +98,64 @@ ContourPiece CirclePiece(Point2 centre, double radius) {
     return piece;
 }
 
-ContourPiece StadiumPiece(Point2 S, Point2 E, double x, double R) {
-    double along = DirectionAngle(S, E);
-    Point2 t = UnitAt(along), n = UnitAt(along + kPi / 2.0);
-    Point2 A = S, B = E;
-    double rho = x;
-    if (x < R) {
-        double d = R - x;
-        A = Plus(S, Times(Minus(t, n), d));
-        B = Minus(E, Times(Plus(t, n), d));
-        if (Length(A, B) > Length(S, E)) {
-            A = Minus(S, Times(n, d));
-            B = Minus(E, Times(n, d));
-        }
-        rho = R;
+ContourPiece StadiumPiece(Point2 S, Point2 E, double x) {
+    if (SamePoint(S, E)) return CirclePiece(S, x);
+    Point2 m = LeftOf(UnitFrom(S, E));
+    Point2 q1 = Plus(S, Times(m, x)), q2 = Plus(E, Times(m, x));
+    Point2 q3 = Minus(S, Times(m, x)), q4 = Minus(E, Times(m, x));
+    ContourPiece piece;
+    Append(&piece, PieceArc(E, q2, q4, x));
+    Append(&piece, MakeLineRecord(q4, q3));
+    Append(&piece, PieceArc(S, q3, q1, x));
+    Append(&piece, MakeLineRecord(q1, q2));
+    return piece;
+}
+
+int ArcBandPieces(const ElementRecord& arc, double x, ContourPiece (&pieces)[2]) {
+    const double r = ArcRadius(arc);
+    if (!(r >= kEpsilon)) {
+        pieces[0] = CirclePiece(ArcStart(arc), x);
+        return 1;
     }
-    if (SamePoint(A, B)) return CirclePiece(A, rho);
-    Point2 m = UnitAt(DirectionAngle(A, B) + kPi / 2.0);
-    Point2 q1 = Plus(A, Times(m, rho)), q2 = Plus(B, Times(m, rho));
-    Point2 q3 = Minus(A, Times(m, rho)), q4 = Minus(B, Times(m, rho));
-    ContourPiece piece;
-    Append(&piece, PieceArc(B, q2, q4, rho));
-    Append(&piece, MakeLineRecord(q4, q3));
-    Append(&piece, PieceArc(A, q3, q1, rho));
-    Append(&piece, MakeLineRecord(q1, q2));
-    return piece;
+    if (SamePoint(ArcStart(arc), ArcEnd(arc))) {
+        pieces[0] = CirclePiece(ArcCentre(arc), r + x);
+        return 1;
+    }
+    const ElementRecord cw = Clockwise(arc);
+    if (r > x && Length(ArcStart(arc), ArcEnd(arc)) < 2.0 * x && MoreThanHalfTurn(cw)) {
+        Point2 middle = ArcMidPoint(cw);
+        ElementRecord first = cw, second = cw;
+        SetArcEnd(&first, middle);
+        SetArcStart(&second, middle);
+        pieces[0] = BandOf(first, x);
+        pieces[1] = BandOf(second, x);
+        return 2;
+    }
+    pieces[0] = BandOf(cw, x);
+    return 1;
 }
 
-ContourPiece BandPiece(Point2 S, Point2 E, double x) {
-    Point2 n = UnitAt(DirectionAngle(S, E) + kPi / 2.0);
-    Point2 q1 = Plus(S, Times(n, x)), q2 = Plus(E, Times(n, x));
-    Point2 q3 = Minus(S, Times(n, x)), q4 = Minus(E, Times(n, x));
-    ContourPiece piece;
-    Append(&piece, MakeLineRecord(q2, q4));
-    Append(&piece, MakeLineRecord(q4, q3));
-    Append(&piece, MakeLineRecord(q3, q1));
-    Append(&piece, MakeLineRecord(q1, q2));
-    return piece;
-}
-
-Point2 CornerCircleCentre(const ElementRecord& own, const ElementRecord& next, double x, double R) {
-    Point2 E = LineEnd(own);
-    Point2 u1 = Plus(E, UnitFrom(LineStart(own), E));
-    Point2 u2 = Plus(LineStart(next), UnitFrom(LineEnd(next), LineStart(next)));
-    Point2 B = Middle(u1, u2);
-    Point2 P = Plus(E, Times(UnitFrom(E, B), x));  // the apex of the distance-x rounding
-    return Plus(P, Times(UnitFrom(B, E), R));
-}
-
-ContourPiece ConvexArcPiece(const ElementRecord& arc, double x, double R) {
-    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
-    double r = ArcRadius(arc);
+bool MinimumRadiusCircle(const ElementRecord& arc, double x, double R, ContourPiece* piece) {
+    if (!(R > x) || !ArcIsClockwise(arc) || !(R >= round6(ArcRadius(arc)) + x)) return false;
     Point2 um = UnitAt(ArcMidDirection(arc));
-    if (R >= round6(r) + x) {
-        // The rounded contour there would be no larger than the minimum radius.
-        Point2 M = Plus(c, Times(um, r));
-        Point2 P = Plus(M, Times(UnitFrom(c, M), x));
-        return CirclePiece(Plus(P, Times(UnitFrom(M, c), R)), R);
-    }
-    Point2 us = UnitFrom(c, s), ue = UnitFrom(c, e);
-    Point2 outerS = Plus(s, Times(us, x)), outerE = Plus(e, Times(ue, x));
-    Point2 cs = s, ce = e;
-    double rho = x, ri = r - x;
-    if (x < R) {
-        cs = Plus(s, Times(UnitFrom(s, c), R - x));
-        ce = Plus(e, Times(UnitFrom(e, c), R - x));
-        rho = R;
-        ri = r - (Length(s, cs) + R);
-    }
-    ElementRecord inner;
-    if (round3(ri) > 0.0) {
-        inner = PieceArc(c, Plus(c, Times(ue, ri)), Plus(c, Times(us, ri)), ri, kArcCounterClockwise);
-    } else {
-        // The band would close up past the centre: an arc of radius r, tangent to both end circles from
-        // outside, bridges them on the far side from the arc's middle. Only the circles of these two
-        // helper arcs matter.
-        if (SamePoint(cs, ce)) return CirclePiece(c, r + x);
-        double reach = rho + r;
-        ElementRecord aroundS = PieceArc(cs, Plus(cs, Point2{reach, 0.0}), Minus(cs, Point2{reach, 0.0}), reach);
-        ElementRecord aroundE = PieceArc(ce, Plus(ce, Point2{reach, 0.0}), Minus(ce, Point2{reach, 0.0}), reach);
-        CrossPoint points[kMaxElementCrossings];
-        if (VekAriItsArcArc(0, &aroundS, &aroundE, points) < 2) return CirclePiece(c, r + x);
-        Point2 mid = ArcMidPoint(arc);
-        Point2 p0{points[0].x, points[0].y}, p1{points[1].x, points[1].y};
-        Point2 X = Length(p0, mid) > Length(p1, mid) ? p0 : p1;
-        inner = PieceArc(X, Plus(X, Times(UnitFrom(X, ce), r)), Plus(X, Times(UnitFrom(X, cs), r)), r,
-                         kArcCounterClockwise);
-    }
-    ContourPiece piece;
-    Append(&piece, PieceArc(ce, outerE, ArcStart(inner), rho));
-    Append(&piece, inner);
-    Append(&piece, PieceArc(cs, ArcEnd(inner), outerS, rho));
-    Append(&piece, PieceArc(c, outerS, outerE, r + x));
-    return piece;
+    *piece = CirclePiece(Plus(ArcCentre(arc), Times(um, ArcRadius(arc) + x - R)), R);
+    return true;
 }
 
-ContourPiece HollowArcPiece(const ElementRecord& arc, double x) {
-    Point2 c = ArcCentre(arc), s = ArcStart(arc), e = ArcEnd(arc);
-    double r = ArcRadius(arc);
-    Point2 us = UnitFrom(c, s), ue = UnitFrom(c, e);
-    Point2 sPlus = Plus(s, Times(us, x)), sMinus = Minus(s, Times(us, x));
-    Point2 ePlus = Plus(e, Times(ue, x)), eMinus = Minus(e, Times(ue, x));
-    ContourPiece piece;
-    Append(&piece, PieceArc(c, sMinus, eMinus, r - x, kArcCounterClockwise));
-    Append(&piece, PieceArc(e, eMinus, ePlus, x));
-    Append(&piece, PieceArc(c, ePlus, sPlus, r + x));
-    Append(&piece, PieceArc(s, sPlus, sMinus, x));
-    return piece;
-}
-
-bool CornerFillPiece(const ElementRecord& prev, const ElementRecord& arc, const ElementRecord& next, double x, double R,
-                     ContourPiece* piece) {
-    Point2 ps = LineStart(prev), pe = LineEnd(prev), ns = LineStart(next), ne = LineEnd(next);
-    Point2 np = UnitAt(DirectionAngle(ps, pe) + kPi / 2.0), nn = UnitAt(DirectionAngle(ns, ne) + kPi / 2.0);
-    Point2 p1 = Plus(ps, Times(np, x)), p2 = Plus(pe, Times(np, x));
-    Point2 p3 = Minus(p1, Times(np, R)), p4 = Minus(p2, Times(np, R));
-    Point2 n1 = Plus(ns, Times(nn, x)), n2 = Plus(ne, Times(nn, x));
-    Point2 n3 = Minus(n1, Times(nn, R)), n4 = Minus(n2, Times(nn, R));
-    Point2 mp12 = Middle(p1, p2), mp34 = Middle(p3, p4), mn12 = Middle(n1, n2), mn34 = Middle(n3, n4);
-    ElementRecord offsetPrev = MakeLineRecord(p1, p2), offsetNext = MakeLineRecord(n1, n2);
-    CrossPoint points[kMaxElementCrossings];
-    if (VekAriItsLinLin(0, &offsetPrev, &offsetNext, points) != 1) return false;
-    Point2 X{points[0].x, points[0].y};
-    // X must lie beyond the middle of prev's offset line and before the middle of next's.
-    if (!(round6(Length(mp12, X)) > 0.0) || !(round6(Length(X, mn12)) > 0.0)) return false;
-    if (!(std::fabs(DirectionAngle(mp12, X) - DirectionAngle(p1, p2)) < kEpsilon)) return false;
-    if (!(std::fabs(DirectionAngle(X, mn12) - DirectionAngle(n1, n2)) < kEpsilon)) return false;
-    Point2 c = ArcCentre(arc);
-    double radiusN = Length(c, n3), radiusP = Length(c, p4);
-    ElementRecord inner =
-        std::fabs(radiusN - radiusP) < kEpsilon ? PieceArc(c, n3, p4, radiusN) : MakeLineRecord(n3, p4);
-    piece->count = 0;
-    Append(piece, MakeLineRecord(X, mn12));
-    Append(piece, MakeLineRecord(mn12, mn34));
-    Append(piece, MakeLineRecord(mn34, n3));
-    Append(piece, inner);
-    Append(piece, MakeLineRecord(p4, mp34));
-    Append(piece, MakeLineRecord(mp34, mp12));
-    Append(piece, MakeLineRecord(mp12, X));
+bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x, double R, ContourPiece* piece) {
+    const bool ordinary =
+        (own.kind == kKindLine || own.kind == kKindArc) && (next.kind == kKindLine || next.kind == kKindArc);
+    if (!(R > x) || !ordinary) return false;
+    Point2 in = Heading(own, true), out = Heading(next, false);
+    // Outside lies to the left: the outline turns outward where it turns right. Where it turns straight
+    // back (a spike of no width), the tip is outward whichever way the rounding tips the cross product.
+    const double cross = Cross(in, out), dot = Dot(in, out);
+    double turn = std::fabs(cross) < 1e-12 && dot < 0.0 ? geometry::kPi : -std::atan2(cross, dot);
+    if (!(turn > 0.0) || x * turn < kEpsilon) return false;
+    Point2 sum = Plus(LeftOf(in), LeftOf(out));
+    Point2 bisector = std::hypot(sum.x, sum.y) < 1e-9 ? in : Times(sum, 1.0 / std::hypot(sum.x, sum.y));
+    Point2 corner = own.kind == kKindLine ? LineEnd(own) : ArcEnd(own);
+    *piece = CirclePiece(Plus(corner, Times(bisector, x - R)), R);
     return true;
 }
 

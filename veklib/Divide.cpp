@@ -40,7 +40,7 @@ struct Place {
     size_t inside = 0;
 };
 
-// Vertices first, so that a point within 1e-6 of an element's end never cuts that element.
+// Vertices first, so that a point within 1e-6 of an element's end (in x and in y) never cuts that element.
 // The outline is read element by element (ResolvedRecord) rather than built, once: a cut is tried at
 // every crossing on every piece, and most points lie on none of them. Vertices come first: the first
 // element with an end at the point decides; only without one does the first element under the point.
@@ -57,8 +57,8 @@ Place Locate(const Segment& seg, Point2 p) {
             Point2 s, e;
             ElementStartPoint(rec, &s);
             ElementEndPoint(rec, &e);
-            if (Within(p, s, kTolerance)) return Place{true, index, false, 0};
-            if (Within(p, e, kTolerance)) return Place{true, index + 1, false, 0};
+            if (Near(p, s, kTolerance)) return Place{true, index, false, 0};
+            if (Near(p, e, kTolerance)) return Place{true, index + 1, false, 0};
         }
         if (!under.found && (rec.kind != kKindCircle || lone) && OnElement(rec, p))
             under = Place{true, 0, true, index};

@@ -13,9 +13,12 @@ Segment& NewSegmentLike(const Segment& source, bool keepPart);
 
 // Cuts a segment at a point of its resolved outline (within 1e-6); answers 0 with the two ids, -1 when
 // the point is not on it (nothing changes then).
-// - Where the point lies: at a vertex of the outline (within 1e-6 of an element's end) no element is
-//   cut; otherwise the element under the point is cut in two there, the first part keeping the element's
-//   id. The point's own coordinates become the new ends exactly.
+// - Where the point lies: at a vertex of the outline (within 1e-6 of an element's end in x and in y, the
+//   rule by which two answered points are one and an arc's two ends make a full turn) no element is cut;
+//   otherwise the element under the point is cut in two there, the first part keeping the element's id.
+//   The point's own coordinates become the new ends exactly. So no cut leaves an element whose ends lie
+//   within 1e-6 of each other in both coordinates: cut off, such a part of an arc would read as a full
+//   turn.
 // - An open chain cut at an inner point: the head part keeps the segment's id, the tail part moves to a
 //   new segment (same layer, projection, type, attributes and part) whose id is ids[1]. At either end of
 //   an open chain nothing is cut and both ids are the segment's.

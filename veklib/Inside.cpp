@@ -28,9 +28,12 @@ double ChordAngle(Point2 p, Point2 a, Point2 b) {
 
 // Angle an arc subtends at p, p not on the arc. The arc and its chord back from end to start bound a
 // circular segment, a loop that runs round its inside once in the arc's sense; so the arc subtends the
-// chord's angle, plus a full turn in the arc's sense when p lies in that segment. Which side of the
-// chord p lies on is read from the very cross product that signs the chord's angle, so the two agree
-// for points on or next to the chord.
+// chord's angle, plus a full turn in the arc's sense when p lies in that segment. Since that loop turns
+// in the arc's sense, the segment lies to the left of the chord from start to end for a clockwise arc and
+// to its right for a counter-clockwise one, whatever the sweep: which side of the chord p lies on is
+// read from the very cross product that signs the chord's angle, so the two agree for points on or next
+// to the chord. (Read from a point of the arc instead, the side is lost in rounding where the arc bows
+// from its chord by less than the coordinates' last digits: a short arc far from the origin.)
 // Dist(p, c) < r; a point whose one coordinate alone lies r or more from the centre's is outside
 // without measuring (the distance is never less than either difference).
 bool InDisk(Point2 p, Point2 c, double r) {
@@ -38,20 +41,17 @@ bool InDisk(Point2 p, Point2 c, double r) {
     return Dist(p, c) < r;
 }
 
-// The middle of the arc is wanted only for points in its disk, so it is worked out only for them.
 double ArcAngle(const ElementRecord& arc, Point2 p) {
-    double sense = ArcIsClockwise(arc) ? -1.0 : 1.0;
+    const bool clockwise = ArcIsClockwise(arc);
+    double sense = clockwise ? -1.0 : 1.0;
     bool inDisk = InDisk(p, ArcCentre(arc), ArcRadius(arc));
     if (IsFullTurn(arc)) return inDisk ? sense * kTwoPi : 0.0;
     Point2 s = ArcStart(arc), e = ArcEnd(arc);
     Point2 u = Sub(s, p), v = Sub(e, p);
-    double side = Cross(u, v);
+    double side = Cross(u, v);                      // positive: p lies to the left of the chord from s to e
     if (side == 0.0 && inDisk) return sense * kPi;  // on the chord, between its ends
     double angle = std::atan2(side, Dot(u, v));
-    if (!inDisk) return angle;
-    Point2 m = ArcPointAt(arc, 0.5);
-    double midSide = Cross(Sub(s, m), Sub(e, m));
-    if ((side > 0.0) == (midSide > 0.0)) angle += sense * kTwoPi;
+    if (inDisk && (clockwise ? side > 0.0 : side < 0.0)) angle += sense * kTwoPi;
     return angle;
 }
 

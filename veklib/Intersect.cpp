@@ -150,6 +150,16 @@ void CrossLineCircle(const Shape& l, const Shape& c, Candidates* out) {
     out->Push(Add(foot, u, w));
 }
 
+// The area of a triangle of sides a, b, c (Heron's formula in the order that keeps its precision for
+// needle-like triangles: sides sorted, brackets as written); 0 where the sides do not close a triangle.
+double TriangleArea(double a, double b, double c) {
+    if (a < b) std::swap(a, b);
+    if (a < c) std::swap(a, c);
+    if (b < c) std::swap(b, c);
+    double q = (a + (b + c)) * (c - (a - b)) * (c + (a - b)) * (a + (b - c));
+    return q > 0.0 ? std::sqrt(q) / 4.0 : 0.0;
+}
+
 enum class CirclePair { kApart, kMeet, kSame };
 
 // Two circles: their crossings, or their one touching point halfway between them when the gap is
@@ -173,8 +183,12 @@ CirclePair CrossCircles(const Shape& p, const Shape& q, Candidates* out) {
         return CirclePair::kMeet;
     }
     if (innerGap < 0.0) return CirclePair::kApart;
+    // The crossings lie h either side of the line of centres, a along it from p's centre. h is twice the
+    // area of the triangle of sides d, r1, r2 over d, the area taken by the stable form of Heron's
+    // formula: from r1^2 - a^2, the squares of a large radius would swallow a small one (a circle of
+    // radius 5 against one of 2.5e6 lost its crossings by 1e-4).
     double a = (d * d + p.r * p.r - q.r * q.r) / (2.0 * d);
-    double h = std::sqrt(std::max(0.0, p.r * p.r - a * a));
+    double h = 2.0 * TriangleArea(d, p.r, q.r) / d;
     Point2 n = vec::LeftNormal(u);
     Point2 m = Add(p.c, u, a);
     out->Push(Add(m, n, h));

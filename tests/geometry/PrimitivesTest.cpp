@@ -361,8 +361,9 @@ TEST_F(NormalizeTest, DirectionsAreComparedAsNumbers) {
     };
     const Row rows[] = {
         {1e-7, 2 * kTestPi - 1e-7, 5},  // almost one direction, but far apart as numbers
-        {1e-7, 5e-7, 4},
+        {1e-7, 1.5e-7, 4},
         {0.0, 2e-6, 5},
+        {0.0, 5e-7, 5},  // one direction, but the vertex lies 2.5e-6 off the line that would join them
     };
     for (const Row& r : rows) {
         Point2 v{10 * std::cos(r.first), 10 * std::sin(r.first)};

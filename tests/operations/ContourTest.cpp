@@ -105,7 +105,7 @@ TEST_F(ContourTest, RectangleWithRadiusBelowTheDistance) {
     Shape rect = RectangleShape(0, 0, 40, 20);
     FigureRef figure = Pick(rect);
     int32_t seg = Contour(figure, 5.0, 3.0);
-    ExpectContour("rectangle-R3", rect, seg, {5.0, 3.0, true});
+    ExpectContour("rectangle-R3", rect, seg, {5.0, 3.0});
     EXPECT_NEAR(std::fabs(SignedArea(Outline(seg))), 40 * 20 + 2 * 5 * (40 + 20) + 25 * kPi, 1e-6);
     EXPECT_NEAR(1478.5398, 40 * 20 + 2 * 5 * (40 + 20) + 25 * kPi, 1e-4);
     // The four corner arcs of radius 5 became corners; the rest are the four sides.
@@ -126,7 +126,7 @@ TEST_F(ContourTest, RectangleWithRadiusAboveTheDistance) {
     Shape rect = RectangleShape(0, 0, 40, 20);
     FigureRef figure = Pick(rect);
     int32_t seg = Contour(figure, 5.0, 8.0);
-    ExpectContour("rectangle-R8", rect, seg, {5.0, 8.0, false});
+    ExpectContour("rectangle-R8", rect, seg, {5.0, 8.0});
     // By hand: at each corner a circle of radius 8 centred 3 in along the bisector; it meets the straight
     // sides at 5 where (side - centre)^2 + (along - centre)^2 = 64. Corners clockwise from the top left.
     Shape result = Outline(seg);
@@ -162,7 +162,7 @@ TEST_F(ContourTest, OutwardArcSmallerThanTheRadiusBecomesACircle) {
     Shape own = {Line({0, 20}, {38, 20}), Arc({38, 18}, {38, 20}, {40, 18}, kArcClockwise), Line({40, 18}, {40, 0}),
                  Line({40, 0}, {0, 0}), Line({0, 0}, {0, 20})};
     int32_t seg = Contour(figure, 5.0, 8.0);
-    ExpectContour("outward-arc-r2", own, seg, {5.0, 8.0, false});
+    ExpectContour("outward-arc-r2", own, seg, {5.0, 8.0});
     // The circle of radius 8 whose outermost point lies 5 beyond the arc's middle.
     const double d = 1 / std::sqrt(2.0);
     Point2 beyond{38 + 7 * d, 18 + 7 * d}, centre{38 - d, 18 - d};
@@ -215,17 +215,16 @@ TEST_F(ContourTest, ExactContoursOfArcsAndMixedFigures) {
         SCOPED_TRACE(row.name);
         VekHstReset();
         int32_t seg = Contour(Pick(row.figure), row.x, row.R);
-        ExpectContour(row.name, row.figure, seg, {row.x, row.R, true});
+        ExpectContour(row.name, row.figure, seg, {row.x, row.R});
         if (row.area > 0) {
             EXPECT_NEAR(std::fabs(SignedArea(Outline(seg))), row.area, 1e-6);
         }
     }
 }
 
-TEST_F(ContourTest, HollowArcBetweenTwoLinesIsFilledOnlyForALargerRadius) {
+TEST_F(ContourTest, HollowArcBetweenTwoLinesIsClosedOver) {
     // The L's inner corner rounded with a hollow arc of radius 3; x = 4 closes over it. The offset lines
-    // x = 14 and y = 14 meet at (14, 14): the contour's inner corner, whether the stadiums reach it
-    // (R = 3) or the corner fill does (R = 6).
+    // x = 14 and y = 14 meet at (14, 14): the contour's inner corner, with R below x and above it.
     Shape figure = {Line({0, 0}, {0, 30}),    Line({0, 30}, {10, 30}),
                     Line({10, 30}, {10, 13}), Arc({13, 13}, {10, 13}, {13, 10}, kArcCounterClockwise),
                     Line({13, 10}, {30, 10}), Line({30, 10}, {30, 0}),
@@ -234,7 +233,7 @@ TEST_F(ContourTest, HollowArcBetweenTwoLinesIsFilledOnlyForALargerRadius) {
         SCOPED_TRACE(R);
         VekHstReset();
         int32_t seg = Contour(Pick(figure), 4.0, R);
-        ExpectContour("corner-fill", figure, seg, {4.0, R, R <= 4.0});
+        ExpectContour("hollow-inner-corner", figure, seg, {4.0, R});
         EXPECT_LT(DistanceToShape({14, 14}, Outline(seg)), 1e-6);
     }
 }
@@ -251,7 +250,7 @@ TEST_F(ContourTest, FiguresWithCornersAndChamfersAreReleased) {
                  Line({0, 3}, {0, 18}),
                  Arc({2, 18}, {0, 18}, {2, 20}, kArcClockwise)};
     int32_t seg = Contour(figure, 4.0, 2.0);
-    ExpectContour("released", own, seg, {4.0, 2.0, true});
+    ExpectContour("released", own, seg, {4.0, 2.0});
     for (int32_t kind : StoredKinds(figure.id)) EXPECT_TRUE(kind == kKindLine || kind == kKindArc) << kind;
 }
 
@@ -274,7 +273,7 @@ TEST_F(ContourTest, RandomPolygons) {
         for (double R : {3.0, 6.0}) {
             VekHstReset();
             int32_t seg = Contour(Pick(polygon), 3.0, R);
-            ExpectContour(name + "-R" + std::to_string(static_cast<int>(R)), polygon, seg, {3.0, R, R <= 3.0});
+            ExpectContour(name + "-R" + std::to_string(static_cast<int>(R)), polygon, seg, {3.0, R});
         }
         if (HasFailure()) break;
     }
@@ -295,7 +294,80 @@ TEST_F(ContourTest, SlotLShapeAndPlateWithRadiusAboveTheDistance) {
         SCOPED_TRACE(row.name);
         VekHstReset();
         int32_t seg = Contour(Pick(row.figure), row.x, row.R);
-        ExpectContour(std::string(row.name) + "-R6", row.figure, seg, {row.x, row.R, false});
+        ExpectContour(std::string(row.name) + "-R6", row.figure, seg, {row.x, row.R});
+    }
+}
+
+// Arcs at the ends of what a bulge can say, built exactly. A chord of 1 closed by an arc of radius 2.5e6
+// round all but 4e-7 of its circle (bulge 1e7): its contour is, within 1e-7, the circle of radius r + x.
+// A 10 x 10 square one side of which bows 5e-6 out or in (radius 2.5e6, bulge 1e-6), through row 11's
+// contour at 5 and the rows derived from it at 1 and 1 and 0 further: 6, 7 and 7 from the square.
+TEST_F(ContourTest, ArcsOfExtremeBulge) {
+    const double r = 2.5e6, h = std::sqrt(r * r - 0.25);
+    Shape nearlyFull = {Line({-0.5, 0}, {0.5, 0}), MakeArcRecord({0, -h}, {0.5, 0}, {-0.5, 0}, r, kArcClockwise)};
+    ExpectContour("bulge-1e7", nearlyFull, Contour(Pick(nearlyFull), 5.0, 3.0), {5.0, 3.0});
+
+    const double sagitta = 5e-6, rho = (25.0 + sagitta * sagitta) / (2.0 * sagitta);
+    for (bool outward : {true, false}) {
+        SCOPED_TRACE(outward ? "bowed out" : "bowed in");
+        VekHstReset();
+        ElementRecord side =
+            outward ? MakeArcRecord({10 - (rho - sagitta), 5}, {10, 10}, {10, 0}, rho, kArcClockwise)
+                    : MakeArcRecord({10 + (rho - sagitta), 5}, {10, 10}, {10, 0}, rho, kArcCounterClockwise);
+        Shape square = {Line({0, 10}, {10, 10}), side, Line({10, 0}, {0, 0}), Line({0, 0}, {0, 10})};
+        FigureRef contour{kTag, Contour(Pick(square), 5.0, 3.0)};
+        ExpectContour("bulge-1e-6-row11", square, contour.id, {5.0, 3.0});
+        double total = 5.0;
+        for (double further : {1.0, 1.0, 0.0}) {
+            total += further;
+            contour.id = Contour(contour, further, 0.0);
+            ExpectContour("bulge-1e-6-at-" + std::to_string(static_cast<int>(total)), square, contour.id, {total, 3.0});
+        }
+    }
+}
+
+// Figures on which the contour once came too near, crossed the figure or kept corners below R.
+TEST_F(ContourTest, RegressionFigures) {
+    struct Row {
+        const char* name;
+        Shape figure;
+        double x, R;
+    };
+    // The top of a 40 x 20 block: an arc bowed out 2, two hollow half circles of radius 2 meeting in a
+    // cusp at (20, 20), an arc bowed out 2. Hollow arcs no larger than x add no band of their own, and
+    // nothing else held the circle of radius x about the cusp between them.
+    const double bow = (64.0 + 4.0) / 4.0;  // the radius of an arc over a chord of 16 bowed out 2
+    Shape cusp = {MakeArcRecord({8, 22 - bow}, {0, 20}, {16, 20}, bow, kArcClockwise),
+                  Arc({18, 20}, {16, 20}, {20, 20}, kArcCounterClockwise),
+                  Arc({22, 20}, {20, 20}, {24, 20}, kArcCounterClockwise),
+                  MakeArcRecord({32, 22 - bow}, {24, 20}, {40, 20}, bow, kArcClockwise),
+                  Line({40, 20}, {40, 0}),
+                  Line({40, 0}, {0, 0}),
+                  Line({0, 0}, {0, 20})};
+    // A hollow half circle of radius 3 let into the top of the block: the corners where it meets the top
+    // turn outward between a line and an arc, where only corners between two lines got their circle.
+    Shape dent = {Line({0, 20}, {15, 20}),  Arc({18, 20}, {15, 20}, {21, 20}, kArcCounterClockwise),
+                  Line({21, 20}, {40, 20}), Line({40, 20}, {40, 0}),
+                  Line({40, 0}, {0, 0}),    Line({0, 0}, {0, 20})};
+    // A spike of under a degree: the circle of radius R at its tip, centred R - x back inside it, reaches
+    // across both its sides.
+    Shape spike = PolygonShape({{0, 0}, {0, 10}, {10, 10}, {60, 8.2}, {10, 7.8}, {10, 0}});
+    // A quadrilateral one side of which bends by 1e-5 halfway (out, then in): the stadiums of the two
+    // halves touch the contour in points some 1e-6 apart.
+    Shape bentOut = PolygonShape({{-20, 40}, {-10, 45 + 1e-5}, {0, 50}, {35, 5}});
+    Shape bentIn = PolygonShape({{-20, 40}, {-10, 45 - 1e-5}, {0, 50}, {35, 5}});
+    // A quadrilateral with an edge of 0.003: the stadiums about it nearly share their end circles, and the
+    // edge's own nearly touches the circle of the stadium before it.
+    Shape shortEdge = PolygonShape({{48.314, -5.7128}, {-37.776, -18.965}, {28.584, -32.11}, {48.3115, -5.7144}});
+    const Row rows[] = {
+        {"short-edge", shortEdge, 3, 0.1},  {"short-edge-R", shortEdge, 3, 6}, {"bent-out", bentOut, 4, 1},
+        {"bent-in", bentIn, 4, 1},          {"hollow-cusp", cusp, 3, 2},       {"hollow-cusp-R", cusp, 3, 5},
+        {"line-to-hollow-arc", dent, 2, 4}, {"thin-spike", spike, 1, 5},       {"thin-spike-R10", spike, 1, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VekHstReset();
+        ExpectContour(row.name, row.figure, Contour(Pick(row.figure), row.x, row.R), {row.x, row.R});
     }
 }
 
@@ -307,9 +379,9 @@ TEST_F(ContourTest, DerivedRowsOfNoOrNegativeDistance) {
     FigureRef first{0, -1};
     ASSERT_TRUE(MakeContourClearance(kRow11, figure, &first, 5.0, 3.0));
     int32_t copy = Contour(first, 0.0, 0.0);
-    ExpectContour("derived-zero", rect, copy, {5.0, 0.0, true});
+    ExpectContour("derived-zero", rect, copy, {5.0, 0.0});
     int32_t inward = Contour(first, -2.0, 0.0);
-    ExpectContour("derived-negative", rect, inward, {3.0, 0.0, true});
+    ExpectContour("derived-negative", rect, inward, {3.0, 0.0});
 }
 
 TEST_F(ContourTest, MergeFailingAtTheThirdPieceShowsItsNumber) {
@@ -329,6 +401,37 @@ TEST_F(ContourTest, MergeFailingAtTheThirdPieceShowsItsNumber) {
     int32_t contour = segs[0] == figure.id ? segs[1] : segs[0];
     EXPECT_EQ(VekSgmGetLayer(contour), kRowLayer);
     EXPECT_NEAR(std::fabs(SignedArea(Outline(contour))), 800 + 200 + 100 + 25 * kPi / 4 + 25 * kPi, 1e-6);
+}
+
+// A row whose layer the host refuses makes nothing: the copy the contour grows from (which starts on the
+// picked figure's layer) and a circle's contour are deleted, not left where the next pick would find them.
+TEST_F(ContourTest, RowLayerRefusedLeavesNothing) {
+    const Shape figures[] = {RectangleShape(0, 0, 40, 20), {MakeCircleRecord({3, 4}, 10.0)}};
+    for (const Shape& shape : figures) {
+        for (bool badLayer : {true, false}) {
+            VekHstReset();
+            VekHstClearFaults();
+            ContourRow row = kRow11;
+            if (badLayer) row.layer = -7;
+            FigureRef figure = Pick(shape);
+            if (!badLayer) VekHstFailCalls("VekSgmChangeLayer", 0, 1);
+            FigureRef result{0, -1};
+            EXPECT_FALSE(MakeContourClearance(row, figure, &result, 5.0, 3.0));
+            EXPECT_EQ(result.id, -1);
+            EXPECT_EQ(vekbuild::AllSegments(), std::vector<int32_t>{figure.id});
+        }
+    }
+}
+
+// A host that refuses the clean-up's deletes ends the contour: a picked figure whose top side is drawn as
+// two lines cannot be made whole, and the contour is not built on it; nothing is left of the row.
+TEST_F(ContourTest, ARefusedCleanUpEndsTheContour) {
+    FigureRef figure = Pick(PolygonShape({{0, 20}, {20, 20}, {40, 20}, {40, 0}, {0, 0}}));
+    VekHstFailCalls("VekElmDeleteElement", 0, 1000000);
+    FigureRef result{0, -1};
+    EXPECT_FALSE(MakeContourClearance(kRow11, figure, &result, 5.0, 3.0));
+    EXPECT_EQ(result.id, -1);
+    EXPECT_EQ(vekbuild::AllSegments(), (std::vector<int32_t>{figure.id}));
 }
 
 TEST_F(ContourTest, OpenFigureIsRefused) {

@@ -108,6 +108,9 @@ TEST_F(DivideTest, OpenChainCases) {
         {"inside the first line", {4, 0}, 0, true, 1, true},
         {"at a vertex", {10, 0}, 0, true, 1, false},
         {"near a vertex, within 1e-6", {10, 5e-7}, 0, true, 1, false},
+        // 1.27e-6 from the vertex but within 1e-6 in both coordinates, as two answered points are one:
+        // cut off there, the arc's first part would have ends that read as a full turn.
+        {"near a vertex, within 1e-6 in x and in y", {10 + 9e-7, 9e-7}, 0, true, 1, false},
         {"on the arc", {15, 5}, 0, true, 2, true},
         {"near the line, within 1e-6", {4, 5e-7}, 0, true, 1, true},
         {"at the head end", {0, 0}, 0, false, 3, false},

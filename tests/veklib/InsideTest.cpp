@@ -142,6 +142,21 @@ TEST(Inside, ArcsOfHalfAndThreeQuarterTurns) {
                   {P(7, 7.1), 0}});
 }
 
+// A short arc whose end lies 3e-7 off its circle, as the host's cuts leave arcs (the end is moved to the
+// cutting point): the arc bows from its chord by less than that, so which side of the chord is the arc's
+// is told by its direction, not by a point of its circle. The figure is the sliver from the arc out to
+// the point 40 from the centre; the centre, though inside the arc's circle, is outside the figure.
+TEST(Inside, ShortArcWithAnEndJustOffItsCircle) {
+    const double r = 19.2, a = 0.7, sweep = 4e-5;
+    Point2 s = kcheck::Polar({0, 0}, r, a), e = kcheck::Polar({0, 0}, r + 3e-7, a + sweep);
+    Point2 q = kcheck::Polar({0, 0}, 40, a + sweep / 2);
+    std::vector<ElementRecord> sliver = {MakeArcRecord({0, 0}, s, e, r, kArcCounterClockwise), Line(e.x, e.y, q.x, q.y),
+                                         Line(q.x, q.y, s.x, s.y)};
+    ExpectPlaces(
+        "sliver", sliver,
+        {{P(0, 0), 1}, {kcheck::Polar({0, 0}, 10, a + sweep / 2), 1}, {kcheck::Polar({0, 0}, 30, a + sweep / 2), 0}});
+}
+
 // The host's list of a figure with corners: the corners are left out and the sides reach the sharp
 // vertices. Its resolved outline (corners as arcs) is a different figure near the corners.
 TEST(Inside, CornerRecordsAreLeftOutButResolvedArcsCount) {

@@ -161,6 +161,15 @@ std::vector<Case> Cases() {
          {Deg(o, 5 + 5e-7, 45), Deg(o, 5, 90)},
          1e-6},
         {"arcsAt45", 1, ArcDeg(o, 5, 0, 90), ArcDeg({k45 * 2, 0}, 5, 90, 90), {P(k45, k45)}},
+        // A circle of 5 against one of 2.5e6 + 3 whose top passes 3 above the first one's centre: they
+        // cross where y = 3 - 8 / 2.5e6. Taken from the large radius, the crossings moved by 1e-4.
+        {"smallCircleAndOneMillionsAcross",
+         1,
+         MakeCircleRecord(o, 5),
+         MakeCircleRecord({0, -2.5e6}, 2.5e6 + 3),
+         {P(std::sqrt((5 - (3 - 8 / 2.5e6)) * (5 + (3 - 8 / 2.5e6))), 3 - 8 / 2.5e6),
+          P(-std::sqrt((5 - (3 - 8 / 2.5e6)) * (5 + (3 - 8 / 2.5e6))), 3 - 8 / 2.5e6)},
+         1e-8},
     };
 }
 
