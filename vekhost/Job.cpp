@@ -26,35 +26,24 @@ bool WriteJsonFile(const std::string& path, const json& j, std::string* error) {
     return WriteFileAtomically(path, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
 }
 
-bool Load(const std::string& drawing, DrawingExtras* extras, LoadReport* report, Progress* progress, std::FILE* err) {
+bool Load(const std::string& drawing, const LoadOptions& options, DrawingExtras* extras, LoadReport* report,
+          Progress* progress, std::FILE* err) {
     VekHstReset();
     DxfError error;
-    if (LoadDrawingFile(drawing, extras, report, &error, progress)) return true;
+    if (LoadDrawingFile(drawing, extras, report, &error, progress, options)) return true;
     std::fprintf(err, "vekhost: %s\n", ErrorText(error).c_str());
     return false;
 }
 
-void PrintLoad(const std::string& drawing, const LoadReport& r, std::FILE* out) {
-    std::fprintf(out, "%s: %zu figure%s (%zu closed), %zu elements", drawing.c_str(), r.figures,
-                 r.figures == 1 ? "" : "s", r.closedFigures, r.elements);
-    if (r.parts) std::fprintf(out, ", %zu parts", r.parts);
-    if (r.corners) std::fprintf(out, ", %zu rounded corners", r.corners);
-    if (r.chamfers) std::fprintf(out, ", %zu chamfers", r.chamfers);
-    std::fprintf(out, "\n");
-    for (const auto& kv : r.kept) std::fprintf(out, "  kept to write back: %d %s\n", kv.second, kv.first.c_str());
-    for (const auto& kv : r.skipped) std::fprintf(out, "  left out: %d %s\n", kv.second, kv.first.c_str());
-    for (const std::string& name : r.unknownLineTypes)
-        std::fprintf(out, "  line type %s is not one of the host's: drawn solid\n", name.c_str());
-}
-
-bool WriteDrawing(const std::string& path, const DrawingExtras& extras, WriteReport* report, std::FILE* out,
-                  std::FILE* err) {
+bool WriteDrawing(const std::string& path, const DrawingExtras& extras, const WriteOptions& options,
+                  WriteReport* report, std::FILE* out, std::FILE* err) {
     std::string error;
-    if (!WriteDxfFile(path, extras, report, &error)) {
+    if (!WriteDxfFile(path, extras, report, &error, options)) {
         std::fprintf(err, "vekhost: %s\n", error.c_str());
         return false;
     }
-    std::fprintf(out, "wrote %s: %zu figure%s\n", path.c_str(), report->figures, report->figures == 1 ? "" : "s");
+    std::fprintf(out, "wrote %s (%s): %zu entities as read, %zu figures changed, %zu new\n", path.c_str(),
+                 ReleaseName(report->version).c_str(), report->keptEntities, report->rewritten, report->added);
     for (const auto& kv : report->changed) std::fprintf(out, "  %d %s\n", kv.second, kv.first.c_str());
     return true;
 }
@@ -91,6 +80,24 @@ bool LoadModule(const std::string& plugin, LoadedModule* module, std::FILE* err)
     std::fprintf(err, "vekhost: %s: Startup refused (%d)\n", plugin.c_str(), module->startupResult);
     UnloadPlugin(module);
     return false;
+}
+
+// --layers and the target layers (--set mLayer=CUT|6) may name layers: each becomes its number.
+bool ResolveLayerNames(RunOptions* o, std::FILE* err) {
+    std::string why;
+    for (const std::string& name : o->layers) {
+        int32_t layer = 0;
+        if (!LayerOfName(name, &layer, &why)) return std::fprintf(err, "vekhost: --layers %s: %s\n", name.c_str(), why.c_str()), false;
+        o->pick.layers.push_back(layer);
+    }
+    for (auto& s : o->settings) {
+        if (s.first != "mLayer") continue;
+        std::string numbers;
+        if (!LayerListOfNames(s.second, &numbers, &why))
+            return std::fprintf(err, "vekhost: --set mLayer=%s: %s\n", s.second.c_str(), why.c_str()), false;
+        s.second = numbers;
+    }
+    return true;
 }
 
 json RunReportJson(const RunOptions& o, const CommandRun& run, const RunSummary& summary, const LoadReport& load,
@@ -136,14 +143,17 @@ bool SplitSetting(const std::string& text, std::pair<std::string, std::string>* 
     return true;
 }
 
-int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
-    NamedSettings settings;
-    if (!CheckSettings(o.settings, &settings, err)) return kExitFailed;
-    Progress progress = o.progress ? TerminalProgress() : Progress{};
+int RunJob(const RunOptions& options, std::FILE* out, std::FILE* err) {
+    Progress progress = options.progress ? TerminalProgress() : Progress{};
     DrawingExtras extras;
     LoadReport load;
-    if (!Load(o.drawing, &extras, &load, &progress, err)) return kExitFailed;
-    PrintLoad(o.drawing, load, out);
+    if (!Load(options.drawing, options.load, &extras, &load, &progress, err)) return kExitFailed;
+    PrintLoadReport(options.drawing, load, out);
+    // Layers may be named as the drawing names them: known only now that it is read.
+    RunOptions o = options;
+    if (!ResolveLayerNames(&o, err)) return kExitFailed;
+    NamedSettings settings;
+    if (!CheckSettings(o.settings, &settings, err)) return kExitFailed;
     LoadedModule module;
     if (!LoadModule(o.plugin, &module, err)) return kExitNoPlugin;
     // The settings are written as the dialog would, before the command's start reads them, and only once
@@ -170,13 +180,15 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     }
     RunSummary summary = SummariseRun(ReadSetting, run.picked.size(), run.made);
     PrintRunSummary(summary, out);
-    std::fprintf(out, "%zu new figures in %.2f s\n", run.made.size(), seconds);
+    std::fprintf(out, "%zu new figures in %.2f s (distances in drawing units: %s)\n", run.made.size(), seconds,
+                 UnitsName(load.units).c_str());
     PrintMessages(out);
     bool ok = run.executeResult == 0;
     if (!ok) std::fprintf(err, "vekhost: the command's execute callback answered %d\n", run.executeResult);
     WriteReport written;
-    if (!o.outDxf.empty()) ok = WriteDrawing(o.outDxf, extras, &written, out, err) && ok;
+    if (!o.outDxf.empty()) ok = WriteDrawing(o.outDxf, extras, o.write, &written, out, err) && ok;
     PictureOptions picture;
+    picture.unit = UnitsSymbol(load.units);
     picture.picked.insert(run.picked.begin(), run.picked.end());
     picture.made.insert(run.made.begin(), run.made.end());
     picture.greyOriginals = true;
@@ -196,8 +208,8 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
 int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     DrawingExtras extras;
     LoadReport load;
-    if (!Load(o.drawing, &extras, &load, nullptr, err)) return kExitFailed;
-    PrintLoad(o.drawing, load, out);
+    if (!Load(o.drawing, o.load, &extras, &load, nullptr, err)) return kExitFailed;
+    PrintLoadReport(o.drawing, load, out);
     std::map<int32_t, size_t> perLayer;
     for (int32_t seg : vekbuild::AllSegments()) ++perLayer[VekSgmGetLayer(seg)];
     for (const auto& kv : perLayer) {
@@ -208,8 +220,9 @@ int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     }
     bool ok = true;
     WriteReport written;
-    if (!o.outDxf.empty()) ok = WriteDrawing(o.outDxf, extras, &written, out, err);
+    if (!o.outDxf.empty()) ok = WriteDrawing(o.outDxf, extras, WriteOptions(), &written, out, err);
     PictureOptions picture;
+    picture.unit = UnitsSymbol(load.units);
     picture.title = o.drawing;
     ok = WritePictures(o.png, o.svg, picture, out, err) && ok;
     if (!o.json.empty()) {

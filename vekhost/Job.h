@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "vekhost/DrawingLoad.h"
+#include "vekhost/DxfWrite.h"
 #include "vekhost/Module.h"
 
 namespace vekhost {
@@ -23,8 +25,11 @@ struct RunOptions {
     std::string outDxf, png, svg, json;
     std::string plugin;
     PickFilter pick;
+    std::vector<std::string> layers;                            // --layers: names or numbers, resolved once read
     std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
     bool progress = true;                                       // on a terminal
+    LoadOptions load;
+    WriteOptions write;
 };
 
 // Reads the drawing (refused whole on any fault: nothing is written), writes the settings, loads the
@@ -35,6 +40,7 @@ int RunJob(const RunOptions& options, std::FILE* out, std::FILE* err);
 struct ShowOptions {
     std::string drawing;
     std::string outDxf, png, svg, json;
+    LoadOptions load;
 };
 
 // Reads the drawing and tells what it holds; writes it back, its picture and its JSON when asked.

@@ -7,6 +7,7 @@
 
 #include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
+#include "vekhost/DxfCommandLine.h"
 #include "vekhost/Job.h"
 #include "vekhost/Module.h"
 #include "vekhost/Picture.h"
@@ -41,7 +42,7 @@ struct Options {
     vekhost::ShowOptions show;
     std::vector<std::string> sets;
     std::vector<double> window;
-    std::vector<int32_t> layers;
+    std::vector<std::string> layers;
     std::string demoPng, demoSvg;
     bool demoRun = false;
     CLI::App* config = nullptr;  // its words are the config command's own
@@ -50,16 +51,18 @@ struct Options {
 // ---- run ------------------------------------------------------------------------------------------
 
 void DefineRun(CLI::App* app, Options* o) {
-    app->add_option("DRAWING.dxf", o->run.drawing, "the drawing (ASCII DXF, R12 or R2000)")->required();
-    app->add_option("-o,--output", o->run.outDxf, "write the drawing with the new figures here (R2000 DXF)");
+    app->add_option("DRAWING.dxf", o->run.drawing, "the drawing (ASCII DXF, R12 to R2018)")->required();
+    app->add_option("-o,--output", o->run.outDxf, "write the drawing with the new figures here (DXF of its version)");
     app->add_option("--png", o->run.png, "write a picture of the run here (PNG)");
     app->add_option("--svg", o->run.svg, "write a picture of the run here (SVG)");
     app->add_option("--json", o->run.json, "write the run's report here (JSON)");
     app->add_option("--window", o->window, "pick only figures inside X1,Y1,X2,Y2")->delimiter(',')->expected(4);
-    app->add_option("--layers", o->layers, "pick only figures on these layers, as 6,7")->delimiter(',');
+    app->add_option("--layers", o->layers, "pick only figures on these layers, by number or name, as 6,CUT")
+        ->delimiter(',');
     app->add_option("--set", o->sets, "store the setting NAME as VALUE before the run (repeatable)")
         ->type_name("NAME=VALUE");
     app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
+    vekhost::AddDrawingOptions(app, &o->run.load, &o->run.write);
 }
 
 int Run(Options& o) {
@@ -71,10 +74,14 @@ int Run(Options& o) {
         o.run.pick.x0 = o.window[0], o.run.pick.y0 = o.window[1], o.run.pick.x1 = o.window[2],
         o.run.pick.y1 = o.window[3];
     }
-    for (int32_t layer : o.layers)
-        if (layer < 0 || layer > 999999)
-            return std::fprintf(stderr, "vekhost: --layers: %d is not a layer number\n", layer), vekhost::kExitUsage;
-    o.run.pick.layers = o.layers;
+    // Names are looked up once the drawing is read; a number out of the host's range is plainly no layer.
+    for (const std::string& layer : o.layers) {
+        long long n = 0;
+        char rest = 0;
+        if (std::sscanf(layer.c_str(), "%lld%c", &n, &rest) == 1 && (n < 0 || n > 999999))
+            return std::fprintf(stderr, "vekhost: --layers: %s is not a layer number\n", layer.c_str()), vekhost::kExitUsage;
+    }
+    o.run.layers = o.layers;
     for (const std::string& s : o.sets) {
         std::pair<std::string, std::string> setting;
         if (!vekhost::SplitSetting(s, &setting))
@@ -87,11 +94,12 @@ int Run(Options& o) {
 // ---- show -----------------------------------------------------------------------------------------
 
 void DefineShow(CLI::App* app, Options* o) {
-    app->add_option("DRAWING.dxf", o->show.drawing, "the drawing (ASCII DXF, R12 or R2000)")->required();
-    app->add_option("-o,--output", o->show.outDxf, "write the drawing back here (R2000 DXF)");
+    app->add_option("DRAWING.dxf", o->show.drawing, "the drawing (ASCII DXF, R12 to R2018)")->required();
+    app->add_option("-o,--output", o->show.outDxf, "write the drawing back here (DXF of its version)");
     app->add_option("--png", o->show.png, "write its picture here (PNG)");
     app->add_option("--svg", o->show.svg, "write its picture here (SVG)");
     app->add_option("--json", o->show.json, "write its layers and figures here (JSON)");
+    vekhost::AddDrawingOptions(app, &o->show.load, nullptr);
 }
 
 int Show(Options& o) { return vekhost::ShowJob(o.show, stdout, stderr); }

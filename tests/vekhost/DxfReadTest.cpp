@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "tests/vekhost/DxfFixtures.h"
 #include "vekhost/DrawingLoad.h"
+#include "vekhost/DxfBulge.h"
 #include "vekhost/HostStyles.h"
 
 namespace {
@@ -29,7 +32,7 @@ Loaded Load(const std::string& text) {
     Loaded l;
     vekhost::DxfFile file;
     l.ok = vekhost::ParseDxf(text, "test.dxf", &file, &l.error) &&
-           vekhost::LoadDrawing(file, &l.extras, &l.report, &l.error);
+           vekhost::LoadDrawing(std::move(file), &l.extras, &l.report, &l.error);
     l.figures = dxftest::Figures();
     return l;
 }
@@ -204,19 +207,11 @@ TEST(DxfRead, EndsJoinWithinTheHostsTolerance) {
     EXPECT_EQ(LineEnd(l.figures[0].elems[0]).x, LineStart(l.figures[0].elems[1]).x);
 }
 
-// Layers: a name that is a number is that host layer; other names get free numbers from 1000 and keep
-// their names; the colour is kept, and a layer switched off or frozen is hidden.
+// Layers: a name that is a number is that host layer; other names get numbers of their own from 1000 up
+// and keep their names ("06" is a name, not the number 6; a name first met on an entity is a layer too);
+// the colour is kept through the colour table, and a layer switched off or frozen is hidden.
 TEST(DxfRead, LayerTableNumbersNamesColoursAndVisibility) {
     Groups tables = dxftest::LayerTable({{"6", 3}, {"OUTLINE", 5}, {"7", -4}, {"06", 2}});
-    tables.G(0, "TABLE")
-        .G(2, "LTYPE")
-        .G(0, "LTYPE")
-        .G(2, "DASHED")
-        .G(73, 2)
-        .G(40, 5.0)
-        .G(49, 3.0)
-        .G(49, -2.0)
-        .G(0, "ENDTAB");
     Groups g;
     g.Circle("6", 0, 0, 1)
         .Circle("outline", 5, 0, 1)
@@ -227,32 +222,74 @@ TEST(DxfRead, LayerTableNumbersNamesColoursAndVisibility) {
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     ASSERT_EQ(l.figures.size(), 5u);
     EXPECT_EQ(l.figures[0].layer, 6);
-    EXPECT_EQ(l.figures[1].layer, 1000);
-    EXPECT_STREQ(VekLyrGetName(1000), "OUTLINE");
     EXPECT_EQ(l.figures[2].layer, 7);
-    EXPECT_EQ(l.figures[3].layer, 1001);  // "06" is a name, not the number 6
-    EXPECT_EQ(l.figures[4].layer, 1002);  // defined by its first use
-    EXPECT_EQ(VekLyrGetColor(6), 3);
-    EXPECT_EQ(VekLyrGetColor(1000), 5);
+    std::set<int32_t> named;
+    for (size_t i : {1u, 3u, 4u}) {
+        EXPECT_GE(l.figures[i].layer, vekhost::kFirstNamedLayer);
+        named.insert(l.figures[i].layer);
+    }
+    EXPECT_EQ(named.size(), 3u);
+    EXPECT_STREQ(VekLyrGetName(l.figures[1].layer), "OUTLINE");
+    EXPECT_STREQ(VekLyrGetName(l.figures[3].layer), "06");
+    EXPECT_STREQ(VekLyrGetName(l.figures[4].layer), "NEW");
+    // Colour indexes 3 (green), 5 (blue), 4 (cyan) are the host's green, blue and cyan.
+    EXPECT_EQ(VekLyrGetColor(6), 2);
+    EXPECT_EQ(VekLyrGetColor(l.figures[1].layer), 11);
     EXPECT_TRUE(VekLyrGetVisibility(6));
     EXPECT_FALSE(VekLyrGetVisibility(7));
-    EXPECT_EQ(VekLyrGetColor(7), 4);
+    EXPECT_EQ(VekLyrGetColor(7), 10);
     // By layer, an element takes its layer's colour.
-    EXPECT_EQ(l.figures[0].attrs[0].colour, 3);
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 2);
 }
 
-// Colours and line types: an element's own colour index, a true colour that is one of the swatches,
-// the host's line types by name; other line types are drawn solid and reported.
+// A named layer's number depends on its name alone: the same whatever the order of the layer table and
+// of the entities, and the same in another drawing that has the name. Names and numbers both find it.
+TEST(DxfRead, NamedLayersKeepTheirNumbersWhateverTheOrder) {
+    const std::vector<std::pair<std::string, int>> order1 = {{"CUT", 1}, {"PLATE", 7}, {"DIMS", 3}, {"6", 2}};
+    const std::vector<std::pair<std::string, int>> order2 = {{"6", 2}, {"DIMS", 3}, {"PLATE", 7}, {"CUT", 1}};
+    Groups a, b;
+    a.Circle("CUT", 0, 0, 1).Circle("PLATE", 5, 0, 1).Circle("DIMS", 9, 0, 1);
+    b.Circle("DIMS", 9, 0, 1).Circle("PLATE", 5, 0, 1).Circle("CUT", 0, 0, 1);
+    std::map<std::string, int32_t> first;
+    for (const auto& run : {std::make_pair(&order1, &a), std::make_pair(&order2, &b)}) {
+        Loaded l = Load(File("AC1015", *run.second, dxftest::LayerTable(*run.first)));
+        ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
+        for (const char* name : {"CUT", "PLATE", "DIMS"}) {
+            int32_t layer = -1;
+            std::string why;
+            ASSERT_TRUE(vekhost::LayerOfName(name, &layer, &why)) << why;
+            if (!first.count(name)) first[name] = layer;
+            EXPECT_EQ(layer, first[name]) << name;
+            EXPECT_TRUE(vekhost::LayerOfName("cut", &layer, &why));  // names compare without case
+        }
+    }
+    Groups other;
+    other.Circle("CUT", 0, 0, 1);
+    ASSERT_TRUE(Load(File("AC1015", other)).ok);
+    int32_t layer = -1;
+    std::string why, numbers;
+    EXPECT_TRUE(vekhost::LayerOfName("CUT", &layer, &why));
+    EXPECT_EQ(layer, first["CUT"]);
+    EXPECT_TRUE(vekhost::LayerOfName("6", &layer, &why));
+    EXPECT_EQ(layer, 6);
+    EXPECT_FALSE(vekhost::LayerOfName("SLOTS", &layer, &why));
+    EXPECT_NE(why.find("no layer named 'SLOTS'"), std::string::npos) << why;
+    ASSERT_TRUE(vekhost::LayerListOfNames("cut|6", &numbers, &why)) << why;
+    EXPECT_EQ(numbers, std::to_string(first["CUT"]) + "|6");
+}
+
+// Colours and line types: an element's own colour index through the table, a true colour to its nearest
+// swatch, the host's line types by name; other line types are drawn solid and reported.
 TEST(DxfRead, ColoursAndLineTypes) {
     Groups g;
-    g.Circle("1", 0, 0, 1).G(62, 4).G(6, "LINETYPE05");
-    g.Circle("1", 0, 0, 2).G(62, 1).G(420, 0xFF0000);  // pure red is the swatch of host colour 5
+    g.Circle("1", 0, 0, 1).G(62, 2).G(6, "LINETYPE05");
+    g.Circle("1", 0, 0, 2).G(62, 1).G(420, 0xFE0101);  // next to pure red, the swatch of host colour 5
     g.Circle("1", 0, 0, 3).G(6, "DASHDOTX");
-    Loaded l = Load(File("AC1015", g));
+    Loaded l = Load(File("AC1018", g));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     ASSERT_EQ(l.figures.size(), 3u);
     bool known = false;
-    EXPECT_EQ(l.figures[0].attrs[0].colour, 4);
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 8);  // yellow stays yellow
     EXPECT_EQ(l.figures[0].attrs[0].lineType, vekhost::HostLineTypeOf("LINETYPE05", &known));
     EXPECT_TRUE(known);
     EXPECT_EQ(l.figures[1].attrs[0].colour, 5);
@@ -303,12 +340,12 @@ TEST(DxfRead, NestedInsertsComposeAndPassDownTheirColour) {
     blocks.G(0, "BLOCK").G(2, "OUTER").G(70, 0).P(10, 0, 0);
     blocks.G(0, "INSERT").G(8, "0").G(2, "INNER").P(10, 5, 0).G(62, 0).G(0, "ENDBLK");
     Groups g;
-    g.G(0, "INSERT").G(8, "6").G(2, "OUTER").P(10, 0, 10).G(50, 90.0).G(62, 9);
+    g.G(0, "INSERT").G(8, "6").G(2, "OUTER").P(10, 0, 10).G(50, 90.0).G(62, 1);
     Loaded l = Load(File("AC1009", g, Groups(), blocks));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     ASSERT_EQ(l.figures.size(), 1u);
     EXPECT_TRUE(Near(CircleCentre(l.figures[0].elems[0]), {0, 15}, 1e-12));
-    EXPECT_EQ(l.figures[0].attrs[0].colour, 9);
+    EXPECT_EQ(l.figures[0].attrs[0].colour, 5);  // colour index 1, red, is the host's red
     EXPECT_EQ(l.figures[0].layer, 6);
     EXPECT_EQ(l.report.parts, 1u);
 }
@@ -353,35 +390,25 @@ TEST(DxfRead, MarkedChamferIsAChamferAndAnUnmarkedOneALine) {
     for (const ElementRecord& e : p.figures.at(0).elems) EXPECT_EQ(e.kind, kKindLine);
 }
 
-// Entities we do not model: kept to be written back when they can be (an R2000 text of the standard
-// style), otherwise counted; zero-length lines, invisible entities and paper space are left out.
-TEST(DxfRead, EntitiesNotModelledAreKeptOrCounted) {
+// Entities we do not model are carried through unread (counted by kind), whatever they refer to; zero-
+// length lines, invisible entities and paper space are left out of the drawing.
+TEST(DxfRead, EntitiesNotModelledAreCarriedThroughAndCounted) {
     Groups g;
-    g.G(0, "TEXT")
-        .G(5, "2A")
-        .G(330, "1F")
-        .G(100, "AcDbEntity")
-        .G(8, "NOTES")
-        .G(100, "AcDbText")
-        .P(10, 1, 1)
-        .G(40, 2.5)
-        .G(1, "DIE 1");
+    g.G(0, "TEXT").G(5, "2A").G(100, "AcDbEntity").G(8, "NOTES").G(100, "AcDbText").P(10, 1, 1).G(40, 2.5).G(1, "DIE 1");
     g.G(0, "HATCH").G(100, "AcDbEntity").G(8, "6").G(100, "AcDbHatch").G(2, "SOLID");
-    g.G(0, "TEXT").G(8, "NOTES").P(10, 1, 1).G(40, 2.5).G(1, "no subclass");
+    g.G(0, "TEXT").G(8, "NOTES").P(10, 1, 1).G(40, 2.5).G(1, "no subclass").G(7, "ROMANS");
     g.Line("6", 1, 1, 1, 1).Line("6", 0, 0, 1, 0).G(60, 1).Line("6", 0, 0, 1, 0).G(67, 1);
     Loaded l = Load(File("AC1015", g));
     ASSERT_TRUE(l.ok) << vekhost::ErrorText(l.error);
     EXPECT_TRUE(l.figures.empty());
-    ASSERT_EQ(l.extras.kept.size(), 1u);
-    EXPECT_EQ(l.extras.kept[0].type, "TEXT");
-    EXPECT_EQ(l.extras.kept[0].layer, 1000);
-    for (const vekhost::DxfRawGroup& r : l.extras.kept[0].groups)
-        EXPECT_TRUE(r.code != 5 && r.code != 330 && r.code != 8);
-    EXPECT_EQ(l.report.skipped["HATCH"], 1);
-    EXPECT_EQ(l.report.skipped["TEXT"], 1);
+    EXPECT_EQ(l.report.kept["TEXT"], 2);
+    EXPECT_EQ(l.report.kept["HATCH"], 1);
     EXPECT_EQ(l.report.skipped["zero-length elements"], 1);
     EXPECT_EQ(l.report.skipped["invisible entities"], 1);
     EXPECT_EQ(l.report.skipped["entities in paper space"], 1);
+    int32_t layer = -1;
+    std::string why;
+    EXPECT_TRUE(vekhost::LayerOfName("NOTES", &layer, &why)) << "the texts' layer is a layer of the drawing";
 }
 
 }  // namespace
