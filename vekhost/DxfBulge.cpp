@@ -2,6 +2,7 @@
 #include "vekhost/DxfBulge.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "vekhost/DxfRead.h"
 #include "veklib/Geom.h"
@@ -24,7 +25,9 @@ bool ElementFromBulge(Point2 p, Point2 q, double bulge, ElementRecord* element, 
     *flattened = false;
     double b = std::fabs(bulge);
     if (!(b <= kMaxBulge)) {
-        *why = "a bulge of " + std::to_string(bulge) + " is out of range";
+        char text[120];
+        std::snprintf(text, sizeof text, "a bulge of %.17g, beyond the %g a drawing file is read with", bulge, kMaxBulge);
+        *why = text;
         return false;
     }
     if (b < 1e-12) {
@@ -45,8 +48,10 @@ bool ElementFromBulge(Point2 p, Point2 q, double bulge, ElementRecord* element, 
             *flattened = true;
             return true;
         }
-        *why = "an arc of radius " + std::to_string(radius) + " (bulge " + std::to_string(bulge) +
-               ") reaches beyond the drawing's range";
+        char text[160];
+        std::snprintf(text, sizeof text, "an arc of radius %.17g (bulge %.17g) reaching beyond the drawing's range",
+                      radius, bulge);
+        *why = text;
         return false;
     }
     *element = MakeArcRecord(centre, p, q, radius, bulge > 0 ? kArcCounterClockwise : kArcClockwise);

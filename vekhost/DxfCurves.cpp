@@ -18,9 +18,11 @@ using vek::vec::Dot;
 using vek::vec::Sub;
 using vek::vec::Unit;
 
-// The curve's points between the breakpoints of its parameter, where its direction may turn at once.
+// The curve's points and directions of travel (`left`: the one arriving at t, else the one leaving it)
+// between the breakpoints of its parameter, where its direction may turn at once.
 struct Curve {
     std::function<Point2(double)> point;
+    std::function<Point2(double, bool)> direction;
     std::vector<double> breaks;
     bool closed = false;
 };
@@ -37,13 +39,13 @@ struct Fitter {
     std::string* why = nullptr;
 };
 
-// The direction of travel at t, from inside [a, b]: a one-sided difference of second order taken
-// towards the other end, so that a break in direction at an end does not blur it.
+// The direction of travel at t, seen from inside [a, b] towards `toward`: where the curve's own
+// direction is of no length there (control points repeated), the chord to a point a little way in.
 Point2 Direction(const Curve& c, double t, double toward) {
-    double h = (toward - t) / 64.0;
-    Point2 p0 = c.point(t), p1 = c.point(t + h), p2 = c.point(t + 2 * h);
-    Point2 d{-3 * p0.x + 4 * p1.x - p2.x, -3 * p0.y + 4 * p1.y - p2.y};
-    return Unit(h > 0 ? d : Point2{-d.x, -d.y});
+    Point2 d = Unit(c.direction(t, toward < t));
+    if (d.x != 0.0 || d.y != 0.0) return d;
+    Point2 chord = Sub(c.point(t + (toward - t) / 1024), c.point(t));
+    return Unit(toward > t ? chord : Point2{-chord.x, -chord.y});
 }
 
 // The arc from p to q that leaves p along the unit direction t: its tangent-chord angle is half its
@@ -96,23 +98,43 @@ double DistanceTo(const ElementRecord& e, Point2 p) {
     return std::min(vek::Dist(p, ArcStart(e)), vek::Dist(p, ArcEnd(e)));
 }
 
-// How far the elements stray from the curve's points: each sample's distance to the elements, and each
-// element's middle's distance to the polyline through the samples (which lies no nearer the curve than
-// the curve itself, so the measure errs on the safe side).
-double Deviation(const std::vector<ElementRecord>& elements, const std::vector<Point2>& samples) {
+// The distance from p to the curve near the sample i of the parameters ts: the least over the span
+// between the samples beside it, found by golden-section search (the distance has one least value there
+// on a curve sampled this finely).
+double DistanceToCurve(const Curve& c, const std::vector<double>& ts, size_t i, Point2 p) {
+    double lo = ts[i > 0 ? i - 1 : 0], hi = ts[std::min(i + 1, ts.size() - 1)];
+    const double g = 0.6180339887498949;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    double f1 = vek::Dist(c.point(x1), p), f2 = vek::Dist(c.point(x2), p);
+    for (int k = 0; k < 40; ++k) {
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = vek::Dist(c.point(x1), p);
+        } else {
+            lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = vek::Dist(c.point(x2), p);
+        }
+    }
+    return std::min(f1, f2);
+}
+
+// How far the elements stray from the curve: each sample's distance to the elements, and the distance
+// of each element's middle, and of the points a quarter along it, to the curve.
+double Deviation(const Curve& c, const std::vector<ElementRecord>& elements, const std::vector<double>& ts,
+                 const std::vector<Point2>& samples) {
     double worst = 0.0;
     for (Point2 s : samples) {
         double best = 1e300;
         for (const ElementRecord& e : elements) best = std::min(best, DistanceTo(e, s));
         worst = std::max(worst, best);
     }
-    for (const ElementRecord& e : elements) {
-        Point2 mid = e.kind == kKindLine ? vek::vec::Mid(LineStart(e), LineEnd(e)) : vek::ArcPointAt(e, 0.5);
-        double best = 1e300;
-        for (size_t i = 0; i + 1 < samples.size(); ++i)
-            best = std::min(best, vek::DistanceToLineSegment(mid, samples[i], samples[i + 1]));
-        worst = std::max(worst, best);
-    }
+    for (const ElementRecord& e : elements)
+        for (double at : {0.25, 0.5, 0.75}) {
+            Point2 p = e.kind == kKindLine ? vek::vec::Add(LineStart(e), Sub(LineEnd(e), LineStart(e)), at)
+                                           : vek::ArcPointAt(e, at);
+            size_t near = 0;
+            for (size_t i = 1; i < samples.size(); ++i)
+                if (vek::Dist(samples[i], p) < vek::Dist(samples[near], p)) near = i;
+            worst = std::max(worst, DistanceToCurve(c, ts, near, p));
+        }
     return worst;
 }
 
@@ -128,11 +150,16 @@ bool FitSpan(Fitter& f, double a, double b, Point2 pa, Point2 pb, int depth) {
         return Refuse(f, "it takes more than " + std::to_string(f.maxElements) + " arcs at the fitting tolerance");
     if (vek::Dist(pa, pb) <= 1e-12 * (1.0 + std::fabs(pa.x) + std::fabs(pa.y)) && depth > 0) return true;
     std::vector<Point2> samples{pa};
-    for (int k = 1; k < kSamples; ++k) samples.push_back(c.point(a + (b - a) * k / kSamples));
+    std::vector<double> ts{a};
+    for (int k = 1; k < kSamples; ++k) {
+        ts.push_back(a + (b - a) * k / kSamples);
+        samples.push_back(c.point(ts.back()));
+    }
     samples.push_back(pb);
+    ts.push_back(b);
     std::vector<ElementRecord> arcs;
     if (Biarc(pa, Direction(c, a, b), pb, Direction(c, b, a), &arcs)) {
-        double deviation = Deviation(arcs, samples);
+        double deviation = Deviation(c, arcs, ts, samples);
         if (deviation <= f.tolerance) {
             f.fit->deviation = std::max(f.fit->deviation, deviation);
             f.fit->elements.insert(f.fit->elements.end(), arcs.begin(), arcs.end());
@@ -167,42 +194,84 @@ bool FitCurve(const Curve& c, double tolerance, size_t maxElements, CurveFit* fi
     return true;
 }
 
-// The span of knots k with knots[k] <= t < knots[k + 1] among those of the spline's domain, the last one
-// of positive length for t at the domain's end.
-size_t KnotSpan(const DxfSplineCurve& s, double t) {
-    size_t p = static_cast<size_t>(s.degree), n = s.control.size();
-    auto it = std::upper_bound(s.knots.begin() + static_cast<long>(p) + 1, s.knots.begin() + static_cast<long>(n) + 1, t);
-    size_t k = static_cast<size_t>(it - s.knots.begin()) - 1;
-    k = std::min(std::max(k, p), n - 1);
-    while (k > p && !(s.knots[k] < s.knots[k + 1])) --k;
+// A point of the plane in homogeneous form (x w, y w, w): rational splines are plain splines of these.
+struct Homog {
+    double x, y, w;
+};
+
+// The knot span k (degree <= k < count, knots[k] < knots[k + 1]) that holds t: the last one starting at or
+// before t, or for the left limit at a knot the first one ending at or after it.
+size_t KnotSpan(const std::vector<double>& u, size_t degree, size_t count, double t, bool left) {
+    size_t k = degree;
+    for (size_t i = degree; i < count; ++i) {
+        if (!(u[i] < u[i + 1])) continue;
+        if (left ? t <= u[i + 1] : u[i] <= t) k = i;
+        if (left && t <= u[i + 1]) break;
+    }
     return k;
+}
+
+// de Boor's evaluation at t of the spline of the homogeneous points h, in knot span k.
+Homog DeBoor(const std::vector<Homog>& h, const std::vector<double>& u, size_t degree, double t, size_t k) {
+    std::vector<Homog> d(degree + 1);
+    for (size_t j = 0; j <= degree; ++j) d[j] = h[k - degree + j];
+    for (size_t r = 1; r <= degree; ++r)
+        for (size_t j = degree; j >= r; --j) {
+            size_t i = k - degree + j;
+            double span = u[i + degree - r + 1] - u[i];
+            double a = span > 0 ? (t - u[i]) / span : 0.0;
+            d[j] = Homog{(1 - a) * d[j - 1].x + a * d[j].x, (1 - a) * d[j - 1].y + a * d[j].y,
+                         (1 - a) * d[j - 1].w + a * d[j].w};
+        }
+    return d[degree];
+}
+
+// A spline and its derivative, a spline of one degree less over the inner knots: its control points
+// are degree (h[i + 1] - h[i]) / (u[i + degree + 1] - u[i + 1]).
+struct SplineForm {
+    size_t degree = 0, count = 0;
+    std::vector<double> u, du;
+    std::vector<Homog> h, dh;
+};
+
+SplineForm FormOf(const DxfSplineCurve& s) {
+    SplineForm f;
+    f.degree = static_cast<size_t>(s.degree);
+    f.count = s.control.size();
+    f.u = s.knots;
+    for (size_t i = 0; i < f.count; ++i) {
+        double w = s.weights.empty() ? 1.0 : s.weights[i];
+        f.h.push_back(Homog{w * s.control[i].x, w * s.control[i].y, w});
+    }
+    f.du.assign(f.u.begin() + 1, f.u.end() - 1);
+    for (size_t i = 0; i + 1 < f.count; ++i) {
+        double span = f.u[i + f.degree + 1] - f.u[i + 1];
+        double k = span > 0 ? static_cast<double>(f.degree) / span : 0.0;
+        f.dh.push_back(Homog{k * (f.h[i + 1].x - f.h[i].x), k * (f.h[i + 1].y - f.h[i].y), k * (f.h[i + 1].w - f.h[i].w)});
+    }
+    return f;
+}
+
+double Clamp(const SplineForm& f, double t) { return std::min(std::max(t, f.u[f.degree]), f.u[f.count]); }
+
+Point2 FormPoint(const SplineForm& f, double t) {
+    t = Clamp(f, t);
+    Homog p = DeBoor(f.h, f.u, f.degree, t, KnotSpan(f.u, f.degree, f.count, t, false));
+    return Point2{p.x / p.w, p.y / p.w};
+}
+
+// The direction of a rational curve C = A / w: C' = (A' - w' C) / w, with w > 0.
+Point2 FormDirection(const SplineForm& f, double t, bool left) {
+    t = Clamp(f, t);
+    Homog p = DeBoor(f.h, f.u, f.degree, t, KnotSpan(f.u, f.degree, f.count, t, left));
+    Homog d = DeBoor(f.dh, f.du, f.degree - 1, t, KnotSpan(f.du, f.degree - 1, f.count - 1, t, left));
+    Point2 c{p.x / p.w, p.y / p.w};
+    return Point2{(d.x - d.w * c.x) / p.w, (d.y - d.w * c.y) / p.w};
 }
 
 }  // namespace
 
-Point2 SplinePoint(const DxfSplineCurve& s, double t) {
-    size_t p = static_cast<size_t>(s.degree), n = s.control.size();
-    t = std::min(std::max(t, s.knots[p]), s.knots[n]);
-    size_t k = KnotSpan(s, t);
-    struct Weighted {
-        double x, y, w;
-    };
-    std::vector<Weighted> d(p + 1);
-    for (size_t j = 0; j <= p; ++j) {
-        size_t i = k - p + j;
-        double w = s.weights.empty() ? 1.0 : s.weights[i];
-        d[j] = Weighted{w * s.control[i].x, w * s.control[i].y, w};
-    }
-    for (size_t r = 1; r <= p; ++r)
-        for (size_t j = p; j >= r; --j) {
-            size_t i = k - p + j;
-            double span = s.knots[i + p - r + 1] - s.knots[i];
-            double alpha = span > 0 ? (t - s.knots[i]) / span : 0.0;
-            d[j] = Weighted{(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y,
-                            (1 - alpha) * d[j - 1].w + alpha * d[j].w};
-        }
-    return Point2{d[p].x / d[p].w, d[p].y / d[p].w};
-}
+Point2 SplinePoint(const DxfSplineCurve& s, double t) { return FormPoint(FormOf(s), t); }
 
 Point2 EllipsePoint(const DxfEllipseCurve& e, double t) {
     double c = std::cos(t), s = std::sin(t);
@@ -211,7 +280,9 @@ Point2 EllipsePoint(const DxfEllipseCurve& e, double t) {
 
 bool FitSpline(const DxfSplineCurve& spline, double tolerance, size_t maxElements, CurveFit* fit, std::string* why) {
     Curve c;
-    c.point = [&spline](double t) { return SplinePoint(spline, t); };
+    SplineForm form = FormOf(spline);
+    c.point = [&form](double t) { return FormPoint(form, t); };
+    c.direction = [&form](double t, bool left) { return FormDirection(form, t, left); };
     size_t p = static_cast<size_t>(spline.degree), n = spline.control.size();
     // Between knots a spline is one polynomial piece; at a knot its direction may turn.
     for (size_t k = p; k <= n; ++k)
@@ -223,6 +294,10 @@ bool FitSpline(const DxfSplineCurve& spline, double tolerance, size_t maxElement
 bool FitEllipse(const DxfEllipseCurve& ellipse, double tolerance, size_t maxElements, CurveFit* fit, std::string* why) {
     Curve c;
     c.point = [&ellipse](double t) { return EllipsePoint(ellipse, t); };
+    c.direction = [&ellipse](double t, bool) {
+        double cs = std::cos(t), sn = std::sin(t);
+        return Point2{-sn * ellipse.major.x + cs * ellipse.minor.x, -sn * ellipse.major.y + cs * ellipse.minor.y};
+    };
     double sweep = ellipse.end - ellipse.start;
     sweep = std::fmod(sweep, vek::kTwoPi);
     if (sweep <= 1e-12) sweep += vek::kTwoPi;

@@ -27,13 +27,19 @@ bool IsHandleCode(int code) {
            code == 480 || code == 481;
 }
 
-uint64_t HandleValue(std::string_view text) {
-    uint64_t value = 0;
+// A handle's value; false for a text that is no handle (an R12 dimension style names its arrow block in
+// group 5).
+bool HandleValue(std::string_view text, uint64_t* value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty() || text.size() > 16) return false;
+    *value = 0;
     for (char c : text) {
-        int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        value = value * 16 + static_cast<uint64_t>(d);
+        bool digit = c >= '0' && c <= '9', letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'f';
+        if (!digit && !letter) return false;
+        *value = *value * 16 + static_cast<uint64_t>(digit ? c - '0' : (c | 0x20) - 'a' + 10);
     }
-    return value;
+    return true;
 }
 
 // The groups CheckRead lets pass although they are not valid: handles and pointers, the insides of
@@ -68,9 +74,9 @@ std::string Str(const DxfPair& p) { return std::string(p.text); }
 bool Take(Reader& r, DxfPair* p) {
     if (!NextGroup(&r.cursor, p, r.error)) return false;
     r.lastEnd = p->end;
-    if ((p->code == 5 || p->code == 105) && p->valid) {
+    uint64_t h = 0;
+    if ((p->code == 5 || p->code == 105) && HandleValue(p->text, &h)) {
         r.file->layout.handles = true;
-        uint64_t h = HandleValue(p->text);
         if (h >= r.file->layout.nextHandle && h < UINT64_MAX) r.file->layout.nextHandle = h + 1;
     }
     return true;

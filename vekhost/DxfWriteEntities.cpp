@@ -222,20 +222,19 @@ std::vector<bool> CornerMarks(Writer& w, const std::vector<OutlinePiece>& run, b
     return marked;
 }
 
-// The bulge written for a piece, checked as the reader will read it: an arc the drawing's range cannot
-// hold is refused. A bulge worked out from its arc can come out a rounding above kMaxBulge where the
-// arc was read from that very bulge: within 1e-9 of it, the bound is written.
+// The bulge written for a piece, checked as the reader will read it: an arc the reader would refuse
+// (beyond the drawing's range, or nearer a full turn than kMaxBulge says) refuses the file. Such a bulge
+// is not rounded to the bound: near a full turn the bulge is a quarter of the radius over the chord, so
+// every digit of it is the arc's size.
 bool PieceBulge(Writer& w, int32_t seg, const OutlinePiece& p, double* bulge) {
     Point2 a = PieceStart(p.rec), b = PieceEnd(p.rec);
     if (!CheckPoint(w, seg, a) || !CheckPoint(w, seg, b)) return false;
     *bulge = BulgeOf(p.rec);
-    if (std::fabs(*bulge) > kMaxBulge && std::fabs(*bulge) <= kMaxBulge * (1 + 1e-9))
-        *bulge = *bulge > 0 ? kMaxBulge : -kMaxBulge;
     ElementRecord back{};
     bool flattened = false;
     std::string why;
     if (!ElementFromBulge(a, b, *bulge, &back, &flattened, &why)) {
-        Refuse(w, seg, "holds " + why);
+        Refuse(w, seg, "has " + why);
         return false;
     }
     if (flattened) ++w.report->changed["arcs too flat for the drawing's range, to be read as lines"];
