@@ -3,17 +3,12 @@
 #include <cmath>
 
 #include "vekhost/DrawingLoadParts.h"
+#include "vekhost/DxfBulge.h"
 
 namespace vekhost {
 namespace drawingload {
 
 namespace {
-
-// Signed distance of p from the line through a and b, positive on its left.
-double SideDistance(Point2 a, Point2 b, Point2 p) {
-    double len = vek::Dist(a, b);
-    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
-}
 
 // Where the lines through two line records meet; false when they are parallel.
 bool LinesMeet(const ElementRecord& l1, const ElementRecord& l2, Point2* at) {

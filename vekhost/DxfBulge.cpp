@@ -9,13 +9,12 @@
 
 namespace vekhost {
 
-namespace {
-
-// Signed distance of p from the line through a and b, positive on its left.
 double SideDistance(Point2 a, Point2 b, Point2 p) {
     double len = vek::Dist(a, b);
     return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
 }
+
+namespace {
 
 bool InRange(Point2 p) { return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate; }
 

@@ -16,6 +16,9 @@ namespace vekhost {
 // so flat, and for a bulge beyond kMaxBulge.
 bool ElementFromBulge(Point2 p, Point2 q, double bulge, ElementRecord* element, bool* flattened, std::string* why);
 
+// Signed distance of p from the line through a and b, positive on its left.
+double SideDistance(Point2 a, Point2 b, Point2 p);
+
 // The bulge of an arc or corner record between its own start and end (0 for a line), from the side of
 // the chord its centre lies on; a full turn has no bulge and answers 0.
 double BulgeOf(const ElementRecord& rec);

@@ -1,10 +1,11 @@
-// Writing the stand-in's drawing as an ASCII DXF file. A drawing read from a file is written back as
-// that file, in its own version: everything the command did not change exactly as it was read, the
-// figures it changed in place of the entities they came from, its new figures added with the layers
-// and line types they need. A drawing built in the host is written as an R2000 file of its own: one
-// layer per host layer, the host's line types, figures as polylines with bulges (circles as circles),
-// parts as blocks. Both carry our own marks for what plain DXF cannot say (chamfers, corners' sharp
-// vertices, the closed flag, part numbers).
+// Writing the stand-in's drawing as an ASCII DXF file: back into the file it came from, or as one of its own.
+//
+// A drawing read from a file is written back as that file, in its own version: everything the command
+// did not change exactly as it was read, the figures it changed in place of the entities they came
+// from, its new figures added with the layers and line types they need. A drawing built in the host is
+// written as an R2000 file of its own: one layer per host layer, the host's line types, figures as
+// polylines with bulges (circles as circles), parts as blocks. Both carry our own marks for what plain
+// DXF cannot say (chamfers, corners' sharp vertices, the closed flag, part numbers).
 #pragma once
 
 #include <map>
