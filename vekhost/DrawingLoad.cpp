@@ -324,10 +324,11 @@ bool LoadEntity(Loader& l, const DxfEntity& e, const Affine& m, const Inherit& i
 
 }  // namespace drawingload
 
-bool CheckTolerance(const char* what, double value, double widest, std::string* why) {
-    if (std::isfinite(value) && value >= 1e-9 && value <= widest) return true;
+bool CheckTolerance(const char* what, double value, double narrowest, double widest, std::string* why) {
+    if (std::isfinite(value) && value >= narrowest && value <= widest) return true;
     char text[160];
-    std::snprintf(text, sizeof text, "%s of %g: it must lie between 1e-09 and %g drawing units", what, value, widest);
+    std::snprintf(text, sizeof text, "%s of %g: it must lie between %g and %g drawing units", what, value, narrowest,
+                  widest);
     *why = text;
     return false;
 }

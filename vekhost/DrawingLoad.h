@@ -31,20 +31,27 @@ struct LoadOptions {
     double joinTolerance = kDefaultJoinTolerance;  // loose ends closer than this are one point
     double fitTolerance = kCurveTolerance;         // arcs fitted to splines and ellipses stay this close
 };
-// A tolerance the options accept: finite, positive and no wider than `widest`; false with *why.
-bool CheckTolerance(const char* what, double value, double widest, std::string* why);
+// A tolerance the options accept: finite and between `narrowest` and `widest`; false with *why.
+bool CheckTolerance(const char* what, double value, double narrowest, double widest, std::string* why);
 
-// A figure as the drawing file says it: its layer, part, closed flag and its elements with their
-// attributes. Two states are the same when all of that is, to the bit.
+// A figure as the host holds it: its layer, part, closed flag, its elements as stored with their
+// attributes, and its resolved outline (corners as arcs, chamfers as lines, neighbours trimmed: what a
+// drawing file says of it) with each piece's attributes and the kind of the element it came from.
 struct FigureState {
     int32_t layer = 0;
     int32_t part = -1;
     bool closed = false;
     std::vector<ElementRecord> elements;
     std::vector<LineAttr> attrs;
+    std::vector<ElementRecord> outline;
+    std::vector<LineAttr> outlineAttrs;
+    std::vector<int32_t> outlineKinds;
 };
 FigureState CaptureFigure(int32_t segment);
-bool SameFigure(const FigureState& a, const FigureState& b);
+// Whether two states are one figure in a drawing file: the same layer, part and flag, the same points,
+// and the same resolved outline to the bit, drawn either way round and (closed) from any of its pieces;
+// the kinds of the elements behind it count where `kinds` says (our own marks carry them).
+bool SameFigure(const FigureState& a, const FigureState& b, bool kinds);
 
 // A figure made from the file: its segment, the top-level entities it came from (indices into the
 // file's entities: an insert for the figures of its block) and what it was when loaded.
@@ -52,6 +59,7 @@ struct LoadedFigure {
     int32_t segment = -1;
     std::vector<size_t> sources;
     FigureState state;
+    bool marked = false;  // read from our own marks, which name its corners and chamfers
 };
 
 // What a drawing file brings that the host's drawing does not hold: the file itself, and which figure

@@ -101,14 +101,6 @@ void SetEnd(ElementRecord* r, Point2 p) {
         SetArcEnd(r, p);
 }
 
-ElementRecord Reversed(ElementRecord r) {
-    Point2 s = StartOf(r), e = EndOf(r);
-    SetStart(&r, e);
-    SetEnd(&r, s);
-    if (!IsStraight(r)) SetArcDirection(&r, ArcIsClockwise(r) ? kArcCounterClockwise : kArcClockwise);
-    return r;
-}
-
 // Moves one end of an element to p (its start, or its end): a line's end simply; an arc moved by more
 // than rounding is made anew from its ends with its bulge, so that both ends stay on its circle (ends
 // joined across a gap of the join tolerance would otherwise leave one end off it).
@@ -195,6 +187,15 @@ Piece Assemble(const std::vector<Step>& steps, bool closed, LoadReport* report) 
 }
 
 }  // namespace
+
+ElementRecord Reversed(ElementRecord r) {
+    if (r.kind == kKindCircle || r.kind == kKindPoint || r.kind == kKindFurther) return r;
+    Point2 s = StartOf(r), e = EndOf(r);
+    SetStart(&r, e);
+    SetEnd(&r, s);
+    if (!IsStraight(r)) SetArcDirection(&r, ArcIsClockwise(r) ? kArcCounterClockwise : kArcClockwise);
+    return r;
+}
 
 // Through the nodes where exactly two ends meet; a node of three or more ends is where figures branch,
 // and every chain stops there. Each chain starts from its earliest piece in the file and runs that

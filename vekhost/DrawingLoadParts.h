@@ -55,6 +55,8 @@ inline bool SamePoint(Point2 p, Point2 q) { return vek::Near(p, q, vek::kToleran
 inline bool IsStraight(const ElementRecord& r) { return r.kind == kKindLine || r.kind == kKindChamfer; }
 inline Point2 StartOf(const ElementRecord& r) { return IsStraight(r) ? LineStart(r) : ArcStart(r); }
 inline Point2 EndOf(const ElementRecord& r) { return IsStraight(r) ? LineEnd(r) : ArcEnd(r); }
+// The element run the other way: its ends swapped, an arc's direction turned.
+ElementRecord Reversed(ElementRecord r);
 
 // ---- Layers and styles (DrawingLoadLayers.cpp) -------------------------------------------------------
 

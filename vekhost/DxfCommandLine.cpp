@@ -7,19 +7,20 @@ namespace vekhost {
 
 namespace {
 
-// The widest tolerances taken: ends a drawing unit apart are not one point, and arcs a tenth of the
-// drawing's units off a curve are no longer the curve.
-constexpr double kWidestJoin = 1.0;
-constexpr double kWidestFit = 10.0;
+// The tolerances taken: ends a drawing unit apart are not one point, and arcs ten drawing units off a
+// curve are no longer the curve. A fit finer than ten times the host's tolerance is not one the host
+// keeps: it takes arcs whose centres and radii lie within 1e-6 for one arc, and the fit joins them so.
+constexpr double kNarrowestJoin = 1e-9, kWidestJoin = 1.0;
+constexpr double kNarrowestFit = 1e-5, kWidestFit = 10.0;
 
-CLI::Validator ToleranceCheck(const char* what, double widest) {
+CLI::Validator ToleranceCheck(const char* what, double narrowest, double widest) {
     return CLI::Validator(
-        [what, widest](std::string& text) {
+        [what, narrowest, widest](std::string& text) {
             double value = 0.0;
             char rest = 0;
             if (std::sscanf(text.c_str(), "%lf%c", &value, &rest) != 1) return std::string("not a number");
             std::string why;
-            return CheckTolerance(what, value, widest, &why) ? std::string() : why;
+            return CheckTolerance(what, value, narrowest, widest, &why) ? std::string() : why;
         },
         "TOLERANCE");
 }
@@ -35,11 +36,11 @@ std::string Default(double value) {
 void AddDrawingOptions(CLI::App* app, LoadOptions* load, WriteOptions* write) {
     app->add_option("--join-tolerance", load->joinTolerance,
                     "join loose ends closer than this (drawing units, default " + Default(kDefaultJoinTolerance) + ")")
-        ->check(ToleranceCheck("a join tolerance", kWidestJoin));
+        ->check(ToleranceCheck("a join tolerance", kNarrowestJoin, kWidestJoin));
     app->add_option("--fit-tolerance", load->fitTolerance,
                     "fit arcs to splines and ellipses within this (drawing units, default " + Default(kCurveTolerance) +
                         ")")
-        ->check(ToleranceCheck("a fitting tolerance", kWidestFit));
+        ->check(ToleranceCheck("a fitting tolerance", kNarrowestFit, kWidestFit));
     if (write) app->add_flag("--new-only", write->newOnly, "write only the new figures to -o (a drawing to lay over)");
 }
 

@@ -174,6 +174,49 @@ bool FitSpan(Fitter& f, double a, double b, Point2 pa, Point2 pb, int depth) {
     return FitSpan(f, a, m, pa, pm, depth + 1) && FitSpan(f, m, b, pm, pb, depth + 1);
 }
 
+// Two pieces in a row that are one: lines running one way, or arcs of one circle (centres and radii
+// within the host's tolerance, as the host joins them) that do not close into a full turn.
+bool OnePiece(const ElementRecord& a, const ElementRecord& b) {
+    if (a.kind == kKindLine && b.kind == kKindLine)
+        return std::fabs(vek::AngleOf(LineStart(a), LineEnd(a)) - vek::AngleOf(LineStart(b), LineEnd(b))) < vek::kTolerance;
+    if (a.kind != kKindArc || b.kind != kKindArc) return false;
+    return vek::Near(ArcCentre(a), ArcCentre(b), vek::kTolerance) &&
+           std::fabs(ArcRadius(a) - ArcRadius(b)) < vek::kTolerance && ArcIsClockwise(a) == ArcIsClockwise(b) &&
+           !vek::Near(ArcStart(a), ArcEnd(b), vek::kTolerance);
+}
+
+// The piece from a's start to b's end: a line, or the arc whose sweep is both sweeps (bulges b1, b2 give
+// tan(atan b1 + atan b2)).
+bool Joined(const ElementRecord& a, const ElementRecord& b, ElementRecord* out) {
+    if (a.kind == kKindLine) return *out = MakeLineRecord(LineStart(a), LineEnd(b)), true;
+    double b1 = BulgeOf(a), b2 = BulgeOf(b);
+    bool flattened = false;
+    std::string why;
+    return ElementFromBulge(ArcStart(a), ArcEnd(b), (b1 + b2) / (1 - b1 * b2), out, &flattened, &why) && !flattened;
+}
+
+// A curve's pieces as the host holds a figure: where two pieces in a row are one piece (the arcs each side
+// of an ellipse's vertex are arcs of one circle), they are joined, round the end of a closed curve too;
+// the host would join them on its first edit, and the figure would then no longer be what was read.
+void JoinLikeTheHost(CurveFit* fit) {
+    std::vector<ElementRecord> joined;
+    for (const ElementRecord& e : fit->elements) {
+        ElementRecord one{};
+        if (!joined.empty() && OnePiece(joined.back(), e) && Joined(joined.back(), e, &one))
+            joined.back() = one;
+        else
+            joined.push_back(e);
+    }
+    // Round the end: the last piece and the first become one, and the chain starts where the last did.
+    ElementRecord one{};
+    while (fit->closed && joined.size() > 2 && OnePiece(joined.back(), joined.front()) &&
+           Joined(joined.back(), joined.front(), &one)) {
+        joined.front() = one;
+        joined.pop_back();
+    }
+    fit->elements = joined;
+}
+
 bool FitCurve(const Curve& c, double tolerance, size_t maxElements, CurveFit* fit, std::string* why) {
     *fit = CurveFit{};
     Fitter f;
@@ -191,6 +234,7 @@ bool FitCurve(const Curve& c, double tolerance, size_t maxElements, CurveFit* fi
     for (size_t i = 0; i + 1 < c.breaks.size(); ++i)
         if (!FitSpan(f, c.breaks[i], c.breaks[i + 1], at[i], at[i + 1], 0)) return fit->elements.clear(), false;
     if (fit->elements.empty()) return Refuse(f, "it has no length");
+    JoinLikeTheHost(fit);
     return true;
 }
 

@@ -49,7 +49,7 @@ Plan MakePlan(const DrawingExtras& x, bool newOnly) {
         return p;
     }
     for (const LoadedFigure& f : x.figures)
-        if (!now.count(f.segment) || !SameFigure(CaptureFigure(f.segment), f.state))
+        if (!now.count(f.segment) || !SameFigure(CaptureFigure(f.segment), f.state, f.marked))
             for (size_t s : f.sources) p.dropped[s] = true;
     for (bool grew = true; grew;) {
         grew = false;

@@ -325,6 +325,16 @@ TEST(DxfRead, SplinesAndEllipsesBecomeArcsWithinTheFittingTolerance) {
         EXPECT_NEAR(dxftest::OutlineArea(l.figures[0].seg), kPi * 25, 40 * tolerance);
         EXPECT_NEAR(dxftest::OutlineArea(l.figures[2].seg), kPi * std::hypot(6, 2) * 0.5 * std::hypot(6, 2), 50 * tolerance);
         EXPECT_LE(l.figures[0].elems.size(), 8u) << "a circle drawn as a spline is a biarc a quarter";
+        // No two pieces in a row are arcs of one circle within the host's tolerance (unless joined they
+        // would close into a full turn): the host would join them, and the figure would no longer be the
+        // one read.
+        for (const Figure& f : l.figures)
+            for (size_t i = 0; i + 1 < f.elems.size(); ++i) {
+                const ElementRecord &a = f.elems[i], &b = f.elems[i + 1];
+                if (a.kind != kKindArc || b.kind != kKindArc || Near(ArcStart(a), ArcEnd(b), 1e-6)) continue;
+                EXPECT_FALSE(Near(ArcCentre(a), ArcCentre(b), 1e-6) && std::fabs(ArcRadius(a) - ArcRadius(b)) < 1e-6)
+                    << "pieces " << i << " and " << i + 1;
+            }
     }
 }
 

@@ -151,6 +151,28 @@ TEST(DxfWriteBack, WhatTheCommandChangedReplacesItsEntitiesAndNothingElseMoves) 
     }
 }
 
+// The plug-in turns the figures it picks clockwise and resolves their rounded corners to arcs: the
+// outline a file holds is the same, and so are the file's bytes.
+TEST(DxfWriteBack, TurningAFigureOrResolvingItsCornersChangesNothingInTheFile) {
+    Groups g;
+    const double b = std::tan(3.14159265358979323846 / 8);
+    g.LwPolyline("6", {{3, 0, 0}, {37, 0, b}, {40, 3, 0}, {40, 17, b}, {37, 20, 0}, {3, 20, b}, {0, 17, 0}, {0, 3, b}});
+    g.G(0, "ELLIPSE").G(8, "6").P(10, 60, 10).P(11, 8, 0).G(40, 0.5);
+    Loaded l = Load(dxftest::File("AC1015", g));
+    ASSERT_EQ(l.report.corners, 4u);
+    for (int32_t seg : vekbuild::AllSegments()) {
+        VekFigReverse(seg);
+        for (int32_t id : vekbuild::ElementIds(seg)) {
+            ElementRecord r{};
+            FigureRef ref{0, id};
+            VekFigGetFigure(&ref, &r);
+            if (r.kind == kKindCorner) VekFigChangeCorner(id);
+        }
+    }
+    for (const ElementRecord& e : dxftest::Figures()[0].elems) ASSERT_NE(e.kind, kKindCorner) << "the corners are arcs now";
+    EXPECT_EQ(Written(l), l.extras.file.bytes);
+}
+
 // New figures go to the end of the entities as the version writes polylines (R12 POLYLINE with its
 // vertices, LWPOLYLINE later; a true colour from R2004 on), and the tables get what they lack: the
 // layer, the line type and our application, with handles above the file's, its counts and $HANDSEED raised.
