@@ -33,7 +33,7 @@ def main(out):
     rounded(msp, 0, 0, 260, 160, 8, "PLATE")
     rounded(msp, 25, 95, 75, 135, 4, "CUT")
     rounded(msp, 95, 100, 125, 130, 2, "CUT")
-    msp.add_lwpolyline([(150, 110, 0), (200, 110, -1), (200, 125, 0), (150, 125, -1)], format="xyb", close=True,
+    msp.add_lwpolyline([(150, 110, 0), (200, 110, 1), (200, 125, 0), (150, 125, 1)], format="xyb", close=True,
                        dxfattribs={"layer": "CUT"})
     for x, y, r in ((40, 40, 6), (70, 40, 4), (100, 40, 4)):
         msp.add_circle((x, y), r, dxfattribs={"layer": "CUT"})
