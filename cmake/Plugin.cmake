@@ -8,8 +8,8 @@ endif()
 
 # The settings and the system services (registry, executable path, editor): the plug-in's, and the host
 # program's for "vekhost config", one set of objects for both.
-set(TRELMOR_SETTINGS_SOURCES ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/System.cpp
-    ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/Registry.cpp)
+file(GLOB TRELMOR_REGISTRY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/Registry*.cpp)
+set(TRELMOR_SETTINGS_SOURCES ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/System.cpp ${TRELMOR_REGISTRY_SOURCES})
 trelmor_glob(found settings)
 list(APPEND TRELMOR_SETTINGS_SOURCES ${found})
 add_library(trelmor_settings_objects OBJECT ${TRELMOR_SETTINGS_SOURCES})

@@ -6,9 +6,18 @@
 
 #include "dialogs/Swatches.h"
 #include "platform/Dialog.h"
+#include "settings/Rows.h"
 
 // The rows in their order: corner and chamfer rows 1-5, contour rows 11-14, hole rows 21-23.
-constexpr int kDialogRowCount = 12;
+constexpr int kDialogRowCount = kRowCount;
+
+// A row's colour is kept by its swatch (mColorSwatches), so its field holds nothing.
+struct ColourInSwatch {};
+// The type of a column's field in the dialog: flags as numbers, texts and line-type names as text.
+template <Column c>
+using DialogField = std::conditional_t<ColumnForm(c) == SettingForm::kFlag, int32_t,
+                                       std::conditional_t<ColumnForm(c) == SettingForm::kColour, ColourInSwatch,
+                                                          std::string>>;
 
 class TrelmorDlg : public platform::CDialog {
 public:
@@ -32,99 +41,18 @@ public:
     // The registry sub-key every value of the dialog goes to.
     std::string mSubKeyName;
 
-    // The settings, each named as its registry value: flags 0 or 1, texts exactly as typed.
+    // The settings, each named as its registry value: flags 0 or 1, texts and line-type names exactly as
+    // typed; a row's colour is its swatch's name.
     int32_t mIsLayer = 0;
     std::string mLayer;
-
-    int32_t mIsCheck1 = 0;
-    std::string mLayer1;
-    std::string mOffset1;
-    std::string mCornerR1;
-    int32_t mIsCornerConv1 = 0;
-    std::string mChamfer1;
-    int32_t mIsChamferConv1 = 0;
-
-    int32_t mIsCheck2 = 0;
-    std::string mLayer2;
-    std::string mOffset2;
-    std::string mCornerR2;
-    int32_t mIsCornerConv2 = 0;
-    std::string mChamfer2;
-    int32_t mIsChamferConv2 = 0;
-
-    int32_t mIsCheck3 = 0;
-    std::string mLayer3;
-    std::string mOffset3;
-    std::string mCornerR3;
-    int32_t mIsCornerConv3 = 0;
-    std::string mChamfer3;
-    int32_t mIsChamferConv3 = 0;
-
-    int32_t mIsCheck4 = 0;
-    std::string mLayer4;
-    std::string mOffset4;
-    std::string mCornerR4;
-    int32_t mIsCornerConv4 = 0;
-    std::string mChamfer4;
-    int32_t mIsChamferConv4 = 0;
-
-    int32_t mIsCheck5 = 0;
-    std::string mLayer5;
-    std::string mOffset5;
-    std::string mCornerR5;
-    int32_t mIsCornerConv5 = 0;
-    std::string mChamfer5;
-    int32_t mIsChamferConv5 = 0;
-
-    int32_t mIsCheck11 = 0;
-    std::string mLayer11;
-    std::string mOffset11;
-    std::string mCornerR11;
-    int32_t mIsCheckJoin11 = 0;
-
-    int32_t mIsCheck12 = 0;
-    std::string mLayer12;
-    std::string mOffset12;
-    std::string mCornerR12;
-    int32_t mIsCheckJoin12 = 0;
-
-    int32_t mIsCheck13 = 0;
-    std::string mLayer13;
-    std::string mOffset13;
-    std::string mCornerR13;
-    int32_t mIsCheckJoin13 = 0;
-
-    int32_t mIsCheck14 = 0;
-    std::string mLayer14;
-    std::string mOffset14;
-    std::string mCornerR14;
-    int32_t mIsCheckJoin14 = 0;
-
-    int32_t mIsCheck21 = 0;
-    std::string mCode21;
-    std::string mLayer21;
-    std::string mOffset21;
-    int32_t mIsCheckJoin21 = 0;
-
-    int32_t mIsCheck22 = 0;
-    std::string mCode22;
-    std::string mLayer22;
-    std::string mOffset22;
-    int32_t mIsCheckJoin22 = 0;
-
-    int32_t mIsCheck23 = 0;
-    std::string mCode23;
-    std::string mLayer23;
-    std::string mOffset23;
-    int32_t mIsCheckJoin23 = 0;
+#define TRELMOR_DIALOG_FIELD(column, n) DialogField<Column::k##column> m##column##n{};
+#define TRELMOR_DIALOG_ROW(family, n, defaults, controls, button) TRELMOR_COLUMNS_##family(TRELMOR_DIALOG_FIELD, n)
+    TRELMOR_ROWS(TRELMOR_DIALOG_ROW)
+#undef TRELMOR_DIALOG_ROW
+#undef TRELMOR_DIALOG_FIELD
 
     // The rows' colour swatches in row order; a row's setting mColorN is its swatch's mColorName.
     StaticMainColor mColorSwatches[kDialogRowCount];
-
-    // The rows' line-type value names.
-    std::string mLType1, mLType2, mLType3, mLType4, mLType5;
-    std::string mLType11, mLType12, mLType13, mLType14;
-    std::string mLType21, mLType22, mLType23;
 
 protected:
     const platform::MessageMap<platform::CDialog>* HandlerMap() const override;

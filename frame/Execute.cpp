@@ -1,19 +1,16 @@
 // The execute callback: a selection becomes clearance figures, or the settings dialog is shown.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame/Frame.h"
 #include "frame/Operations.h"
-#include "settings/RowAccess.h"
+#include "settings/RowRecords.h"
 #include "settings/Settings.h"
 
 FrameOperations gOperations = ProductionOperations();
 
 namespace {
-
-constexpr int32_t kCornerRows[] = {1, 2, 3, 4, 5};
-constexpr int32_t kContourRows[] = {11, 12, 13, 14};
-constexpr int32_t kHoleRows[] = {21, 22, 23};
 
 // A list numbered from 1, as the operations take it: slot 0 stays empty. The lists grow with the
 // selection, so a large selection is never cut short and never written past.
@@ -24,17 +21,50 @@ struct RefList {
     void Append(FigureRef ref) { slots.push_back(ref); }
 };
 
-bool Enabled(int32_t row) { return RowNumber("mIsCheck", row) != 0; }
-bool Joined(int32_t row) { return RowNumber("mIsCheckJoin", row) != 0; }
-bool PerFigure(int32_t row) { return Enabled(row) && !Joined(row); }
-bool Merged(int32_t row) { return Enabled(row) && Joined(row); }
-double Distance(int32_t row) { return SettingDouble(RowText("mOffset", row)); }
-double MinimumRadius(int32_t row) { return SettingDouble(RowText("mCornerR", row)); }
+// The enabled rows of one selection event, each read once from the settings with its texts checked, in
+// row order. A row that cannot be used is left out and named in `problems`.
+struct EventRows {
+    std::vector<CornerRow> corners;
+    std::vector<ContourRow> figureContours, mergedContours;
+    std::vector<HoleRow> figureHoles, mergedHoles;
+    std::string problems;
+};
 
-bool AnyHoleRow(bool (*test)(int32_t)) {
-    for (int32_t row : kHoleRows)
-        if (test(row)) return true;
-    return false;
+const char kUnusableRows[] = "설정값이 올바르지 않은 행은 작성하지 않습니다.";
+const char kRowWord[] = "행";
+
+void NoteProblem(const RowSpec& spec, const RowProblem& p, std::string* problems) {
+    *problems += "\n" + std::to_string(spec.row) + kRowWord + ": " + p.value->name;
+    if (p.value->form != SettingForm::kFlag) *problems += " = \"" + p.text + "\"";
+    *problems += " (" + std::string(SettingFaultMessage(p.fault)) + ")";
+}
+
+template <class Record, class Reader>
+void ReadRow(const RowSpec& spec, Reader read, std::vector<Record>* figureRows, std::vector<Record>* mergedRows,
+             std::string* problems) {
+    Record record{};
+    RowProblem problem;
+    RowState state = read(gSettings, spec, &record, &problem);
+    if (state == RowState::kUnusable) NoteProblem(spec, problem, problems);
+    if (state != RowState::kOn) return;
+    if constexpr (std::is_same_v<Record, CornerRow>) figureRows->push_back(record);
+    else (record.merged ? mergedRows : figureRows)->push_back(record);
+}
+
+EventRows ReadEventRows() {
+    EventRows rows;
+    for (const RowSpec& spec : kRowSpecs) {
+        switch (spec.family) {
+            case RowFamily::kCorner: ReadRow(spec, ReadCornerRow, &rows.corners, &rows.corners, &rows.problems); break;
+            case RowFamily::kContour:
+                ReadRow(spec, ReadContourRow, &rows.figureContours, &rows.mergedContours, &rows.problems);
+                break;
+            case RowFamily::kHole:
+                ReadRow(spec, ReadHoleRow, &rows.figureHoles, &rows.mergedHoles, &rows.problems);
+                break;
+        }
+    }
+    return rows;
 }
 
 // The state of a chain of contour rows.
@@ -47,11 +77,10 @@ struct Chain {
 
 // The per-figure chain: a row whose radius exceeds the last one's is rebuilt from the figure itself;
 // otherwise it is the last contour offset by the difference of the distances, with radius 0.
-bool RunFigureChain(FigureRef figure) {
+bool RunFigureChain(const std::vector<ContourRow>& rows, FigureRef figure) {
     Chain chain;
-    for (int32_t row : kContourRows) {
-        if (!PerFigure(row)) continue;
-        double d = Distance(row), r = MinimumRadius(row);
+    for (const ContourRow& row : rows) {
+        double d = row.distance, r = row.minimumRadius;
         FigureRef result{0, -1};
         bool ok;
         if (!chain.made || r > chain.previousRadius) {
@@ -70,11 +99,10 @@ bool RunFigureChain(FigureRef figure) {
 
 // The merged chain: the first merged row fuses the per-figure inputs; every later row offsets the last
 // merged contour, carrying the larger radius when it grew and 0 when it did not.
-bool RunMergedChain(RefList* inputs) {
+bool RunMergedChain(const std::vector<ContourRow>& rows, RefList* inputs) {
     Chain chain;
-    for (int32_t row : kContourRows) {
-        if (!Merged(row)) continue;
-        double d = Distance(row), r = MinimumRadius(row);
+    for (const ContourRow& row : rows) {
+        double d = row.distance, r = row.minimumRadius;
         FigureRef result{0, -1};
         bool ok;
         if (!chain.made) {
@@ -98,14 +126,11 @@ bool RunMergedChain(RefList* inputs) {
 
 // The first merged row's contour of one figure, as an input of the merge; a figure whose contour cannot
 // be made contributes nothing.
-void CollectMergeInput(FigureRef figure, RefList* inputs) {
-    for (int32_t row : kContourRows) {
-        if (!Merged(row)) continue;
-        FigureRef result{0, -1};
-        if (gOperations.contourClearance(row, figure, &result, Distance(row), MinimumRadius(row)))
-            inputs->Append(result);
-        return;
-    }
+void CollectMergeInput(const std::vector<ContourRow>& rows, FigureRef figure, RefList* inputs) {
+    if (rows.empty()) return;
+    const ContourRow& row = rows.front();
+    FigureRef result{0, -1};
+    if (gOperations.contourClearance(row, figure, &result, row.distance, row.minimumRadius)) inputs->Append(result);
 }
 
 // A segment of a named part is worked on as a copy of its own, listed for deletion at the end of the
@@ -161,17 +186,21 @@ bool WalkSelection(intptr_t arg2, intptr_t arg3, intptr_t arg4, RefList* picked)
 void SelectionEvent(intptr_t arg2, intptr_t arg3, intptr_t arg4) {
     RefList picked;
     if (!WalkSelection(arg2, arg3, arg4, &picked)) return;
+    EventRows rows = ReadEventRows();
+    if (picked.Count() > 0 && !rows.problems.empty()) VekDlgMessageBox((kUnusableRows + rows.problems).c_str());
     RefList inputs;
     for (int32_t k = 1; k <= picked.Count(); ++k) {
         FigureRef figure = picked.slots[static_cast<size_t>(k)];
-        for (int32_t row : kCornerRows)
-            if (Enabled(row)) gOperations.cornerClearance(row, figure);
-        if (!RunFigureChain(figure)) return;
-        CollectMergeInput(figure, &inputs);
-        if (AnyHoleRow(PerFigure)) gOperations.figureHoles(figure);
+        for (const CornerRow& row : rows.corners) gOperations.cornerClearance(row, figure);
+        if (!RunFigureChain(rows.figureContours, figure)) return;
+        CollectMergeInput(rows.mergedContours, figure, &inputs);
+        if (!rows.figureHoles.empty())
+            gOperations.figureHoles(rows.figureHoles.data(), static_cast<int32_t>(rows.figureHoles.size()), figure);
     }
-    if (!RunMergedChain(&inputs)) return;
-    if (picked.Count() > 0 && AnyHoleRow(Merged) && !gOperations.mergedHoles(picked.Count(), picked.Slots()))
+    if (!RunMergedChain(rows.mergedContours, &inputs)) return;
+    if (picked.Count() > 0 && !rows.mergedHoles.empty() &&
+        !gOperations.mergedHoles(rows.mergedHoles.data(), static_cast<int32_t>(rows.mergedHoles.size()),
+                                 picked.Count(), picked.Slots()))
         VekDlgMessageBox("외곽 구멍 클리어런스(합치기모드)를 작성할 수 없습니다.");
 }
 

@@ -4,17 +4,21 @@
 #include <cstdint>
 
 #include "hostapi/Records.h"
+#include "settings/RowRecords.h"
 
 // The production table calls the clearance operations and the settings dialog; a test puts its own
-// recorders in, so the callback's choice of operation, figure, distance and radius can be checked.
+// recorders in, so the callback's choice of operation, row, figure, distance and radius can be checked.
+// Each operation gets its row's checked record from the callback.
 struct FrameOperations {
-    bool (*cornerClearance)(int row, FigureRef figure);
-    bool (*contourClearance)(int32_t row, FigureRef figure, FigureRef* result, double distance, double radius);
+    bool (*cornerClearance)(const CornerRow& row, FigureRef figure);
+    bool (*contourClearance)(const ContourRow& row, FigureRef figure, FigureRef* result, double distance,
+                             double radius);
     // Inputs in slots 1..count of `inputs`.
-    bool (*mergedContour)(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result);
-    bool (*figureHoles)(FigureRef figure);
+    bool (*mergedContour)(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result);
+    // The hole rows rows[0..rowCount-1], all in one request.
+    bool (*figureHoles)(const HoleRow* rows, int32_t rowCount, FigureRef figure);
     // Figures in slots 1..count of `figures`.
-    bool (*mergedHoles)(int32_t count, const FigureRef* figures);
+    bool (*mergedHoles)(const HoleRow* rows, int32_t rowCount, int32_t count, const FigureRef* figures);
     // Shows the settings dialog modally; on OK saves it to the registry. Answers the modal result
     // (1 for OK).
     int32_t (*settingsDialog)();

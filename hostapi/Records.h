@@ -181,6 +181,9 @@ inline ElementRecord MakePointRecord(Point2 p) {
     return r;
 }
 
+// The host's layer numbers run from 0 to this.
+constexpr int32_t kLargestLayerNumber = 999999;
+
 // The attributes given to each element of a new figure.
 struct LineAttr {
     int32_t colour;

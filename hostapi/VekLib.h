@@ -11,7 +11,8 @@
 //   copied at once;
 // - the one array the host allocates (the layer list) is freed with VekMemFree; records passed by address
 //   are the caller's;
-// - element intersection routines write at most kMaxElementCrossings points into the caller's array.
+// - element intersection routines write at most kMaxElementCrossings points into the caller's array;
+// - layer numbers run from 0 to kLargestLayerNumber (hostapi/Records.h).
 // The declarations carry no import attribute: the import library's thunks bind them by name, so the same
 // object code links against the real host library and against our stand-in.
 

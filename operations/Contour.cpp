@@ -10,7 +10,6 @@
 #include "geometry/Primitives.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
-#include "settings/RowAccess.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -25,8 +24,6 @@ using geometry::kEpsilon;
 constexpr double kTurnProbeStep = 0.1;
 constexpr double kBulgeProbeStep = 0.001;
 
-// The contour rows of the settings, each made per figure or merged around all figures as its join flag says.
-constexpr int32_t kFirstContourRow = 11, kLastContourRow = 14;
 
 // One call's working state.
 struct ContourWork {
@@ -182,13 +179,6 @@ bool Finish(FigureRef contour, int32_t layer, const LineAttr& attr, FigureRef* r
 
 }  // namespace
 
-bool ContourRowAttributes(int32_t row, int32_t* layer, LineAttr* attr) {
-    if (row < kFirstContourRow || row > kLastContourRow) return false;
-    *layer = SettingInt(RowText("mLayer", row));
-    *attr = LineAttr{RowNumber("mColor", row), RowNumber("mLType", row), 0};
-    return true;
-}
-
 void ReleaseCorners(FigureRef figure) {
     ChangeCornersWhere(figure, [](int32_t kind) { return kind == kKindCorner || kind == kKindChamfer; });
 }
@@ -203,15 +193,14 @@ bool SetFigureLineAttr(int32_t segment, const LineAttr& attr) {
     return true;
 }
 
-bool MakeContourClearance(int32_t row, FigureRef figure, FigureRef* result, double x, double R) {
+bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R) {
     if (!result) return false;
     if (!VekFigIsClosed(figure.id)) {
         VekDlgMessageBox("형상이 결합이 되어있어야 합니다.");
         return false;
     }
-    int32_t layer = 0;
-    LineAttr attr{};
-    if (!ContourRowAttributes(row, &layer, &attr)) return false;
+    const int32_t layer = row.layer;
+    const LineAttr attr{row.colour, row.lineType, 0};
     ElementRecord head;
     if (!ReadRecord(figure, VekSgmGetHeadElementId(figure.id), &head)) return false;
     if (head.kind == kKindCircle)

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "hostapi/Records.h"
+#include "settings/RowRecords.h"
 
-// Builds the contour of row T (11 to 14) around the closed figure at distance x with minimum radius R, as
+// Builds the contour of a contour row (11 to 14) around the closed figure at distance x with minimum radius R, as
 // the union of the figure with one or two pieces per element; the contour's arcs are handed to the host to
 // become corners, and it gets the row's layer, colour and line type. On true *result names the contour
 // (the figure's tag, the contour's segment id); on false *result is not written.
@@ -17,11 +18,7 @@
 // Derived rows reach here with a distance difference: within 1e-6 of zero the contour is a copy of the
 // figure it starts from (a band of no width covers nothing); below that it is the figure offset inward
 // by the difference with the host's offset (there is no band on the inside to unite), R not applied.
-bool MakeContourClearance(int32_t row, FigureRef figure, FigureRef* result, double x, double R);
-
-// The layer (atoi of mLayer11..14) and the line attributes (colour, line type, 0) of a contour row;
-// false for a row outside 11..14.
-bool ContourRowAttributes(int32_t row, int32_t* layer, LineAttr* attr);
+bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R);
 
 // Every round corner or chamfer of the figure becomes an ordinary arc or line (VekFigChangeCorner); the
 // walk goes on from the id the host gives back. Elements whose record cannot be read are skipped.

@@ -6,39 +6,12 @@
 
 #include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
-#include "settings/RowAccess.h"
-#include "settings/Settings.h"
 
 namespace {
 
-constexpr int kFirstCornerRow = 1;
-constexpr int kLastCornerRow = 5;
 // The kind argument of VekFigAddCorner.
 constexpr int32_t kAddRoundedCorner = 0;
 constexpr int32_t kAddChamfer = 1;
-
-// A corner row's settings, converted from the settings record's texts.
-struct CornerRow {
-    int32_t layer;
-    double offset;
-    double cornerAmount;
-    bool cornerConversion;
-    double chamferAmount;
-    bool chamferConversion;
-    LineAttr attr;
-};
-
-CornerRow ReadCornerRow(int row) {
-    CornerRow r;
-    r.layer = SettingInt(RowText("mLayer", row));
-    r.offset = SettingDouble(RowText("mOffset", row));
-    r.cornerAmount = SettingDouble(RowText("mCornerR", row));
-    r.cornerConversion = RowNumber("mIsCornerConv", row) != 0;
-    r.chamferAmount = SettingDouble(RowText("mChamfer", row));
-    r.chamferConversion = RowNumber("mIsChamferConv", row) != 0;
-    r.attr = LineAttr{RowNumber("mColor", row), RowNumber("mLType", row), 0};
-    return r;
-}
 
 // A fixed table whose entries live in slots 1..Capacity; slot 0 stays empty. Add refuses a slot past
 // the last one.
@@ -240,14 +213,12 @@ int32_t OffsetKeepCorners(FigureRef figure, double distance) {
     return made;
 }
 
-bool MakeCornerClearance(int row, FigureRef figure) {
-    if (row < kFirstCornerRow || row > kLastCornerRow) return false;
-    const CornerRow settings = ReadCornerRow(row);
-    int32_t made = MakeRowFigure(figure, settings.offset);
+bool MakeCornerClearance(const CornerRow& row, FigureRef figure) {
+    int32_t made = MakeRowFigure(figure, row.offset);
     if (made == -1) return false;
     CornerEditTable plan;
-    if (!PlanCornerEdits(RefWithId(figure, made), settings, &plan)) return false;
+    if (!PlanCornerEdits(RefWithId(figure, made), row, &plan)) return false;
     CarryOutEdits(made, plan);
-    if (!MoveToLayer(made, settings.layer)) return false;
-    return SetAttributes(made, settings.attr);
+    if (!MoveToLayer(made, row.layer)) return false;
+    return SetAttributes(made, LineAttr{row.colour, row.lineType, 0});
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hostapi/Records.h"
+#include "settings/RowRecords.h"
 
 // One corner element of a picked figure, remembered across the host's offset so that its drawn size can
 // be put back. Corners are recognised again by their centre, which an offset keeps; chamfers by the
@@ -30,13 +31,12 @@ struct CornerEdit {
 // changed. A figure with a 100th corner element to change gets no edit at all (see MakeCornerClearance).
 constexpr int kCornerEditCapacity = 99;
 
-// Makes the clearance figure of corner row `row` (1 to 5) for a picked closed figure: a copy (offset
+// Makes the clearance figure of a corner row (1 to 5) for a picked closed figure: a copy (offset
 // exactly 0) or OffsetKeepCorners by the row's offset, its sign turned for a counter-clockwise figure so
 // that a positive offset always enlarges it; then every corner gets the row's corner amount added to its
 // radius and every symmetric chamfer the chamfer amount added to its leg, or is converted to the other
 // kind with that new size when the row's conversion is on; then the figure goes to the row's layer
-// (created when missing) with the row's colour and line type on every element. The row's settings are
-// converted from their texts at each call.
+// (created when missing) with the row's colour and line type on every element.
 //
 // True when the figure is complete. False, with no message, when the sense cannot be had, the host
 // refuses the copy or the offset, a record cannot be read, there are more than kCornerEditCapacity
@@ -46,7 +46,7 @@ constexpr int kCornerEditCapacity = 99;
 // A chamfer whose two legs differ has no single size: it is never resized or converted, and stays as
 // the copy or the offset made it. The results of the host's corner edits are not looked at: a size that
 // does not fit leaves that corner as the host leaves it.
-bool MakeCornerClearance(int row, FigureRef figure);
+bool MakeCornerClearance(const CornerRow& row, FigureRef figure);
 
 // The host's offset of `figure` by `distance` (positive: to the left of travel, outward for a clockwise
 // figure), with every corner and symmetric chamfer of the result put back to the size it has in

@@ -8,24 +8,13 @@
 #include "hostapi/VekLib.h"
 #include "geometry/Extents.h"
 #include "operations/HoleMaster.h"
-#include "settings/RowAccess.h"
-#include "settings/Settings.h"
 
 namespace {
 
-// One hole row: its row number, the master file it reads (row N reads file N - 20) and the message
-// shown when that file cannot be read. Its settings are read by column name and row number.
-struct HoleRow {
-    int32_t row;
-    int masterFile;
-    const char* masterError;
-};
-
-const HoleRow kHoleRows[kMaxHoleRecords] = {
-    {21, 1, "Master 파일에 오류가 발생하였습니다.(1)"},
-    {22, 2, "Master 파일에 오류가 발생하였습니다.(2)"},
-    {23, 3, "Master 파일에 오류가 발생하였습니다.(3)"},
-};
+// The message shown when a hole row's master file cannot be read: it names the file's number.
+std::string MasterErrorMessage(int masterFile) {
+    return "Master 파일에 오류가 발생하였습니다.(" + std::to_string(masterFile) + ")";
+}
 
 const char* const kNotClosedMessage = "형상이 결합이 되어있어야 합니다.(Hole)";
 const char* const kFigureRefusedMessage = "MC구멍을 작성할 수 없습니다.";
@@ -57,32 +46,24 @@ struct HoleBatch {
     HoleBatch& operator=(const HoleBatch&) = delete;
 };
 
-bool RowIsPerFigure(const HoleRow& r) {
-    return RowNumber("mIsCheck", r.row) != 0 && RowNumber("mIsCheckJoin", r.row) == 0;
-}
-bool RowIsMerged(const HoleRow& r) {
-    return RowNumber("mIsCheck", r.row) != 0 && RowNumber("mIsCheckJoin", r.row) != 0;
-}
-
 // Fills the batch's next record for a row whose circle of radius s must fit inside the hole. False
 // (after the row's message) when its master file cannot be read; the batch is then not to be sent.
 bool AddHoleRecord(HoleBatch* batch, const HoleRow& row, double s) {
-    int32_t code = SettingInt(RowText("mCode", row.row));
-    int32_t layer = SettingInt(RowText("mLayer", row.row));
+    if (batch->request.holeCount >= kMaxHoleRecords) return false;
     if (!ReadHoleMaster(HoleMasterPath(row.masterFile))) {
-        VekDlgMessageBox(row.masterError);
+        VekDlgMessageBox(MasterErrorMessage(row.masterFile).c_str());
         return false;
     }
-    double c = SettingDouble(RowText("mOffset", row.row));
+    double c = row.clearance;
     double d = 2.0 * c + 2.0 * s;
     HoleRecord& hole = batch->holes[batch->request.holeCount];
-    hole.code = code;
-    hole.layer = layer;
+    hole.code = row.code;
+    hole.layer = row.layer;
     hole.diameter = ChooseHoleDiameter(d, c);
     hole.flag = 1;
-    hole.colour = RowNumber("mColor", row.row);
-    hole.lineType = RowNumber("mLType", row.row);
-    bool inRange = code >= kCodeRangeFirst && code <= kCodeRangeLast;
+    hole.colour = row.colour;
+    hole.lineType = row.lineType;
+    bool inRange = row.code >= kCodeRangeFirst && row.code <= kCodeRangeLast;
     hole.codeField180 = inRange ? kCodeWord180 : 0;
     hole.codeField192 = inRange ? kCodeWord192 : 0;
     ++batch->request.holeCount;
@@ -119,7 +100,8 @@ double ChooseHoleDiameter(double d, double c) {
     return x >= 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
 }
 
-bool MakeFigureHoles(FigureRef figure) {
+bool MakeFigureHoles(const HoleRow* rows, int32_t rowCount, FigureRef figure) {
+    if (!rows || rowCount < 0 || rowCount > kMaxHoleRecords) return false;
     if (!VekFigIsClosed(figure.id)) {
         VekDlgMessageBox(kNotClosedMessage);
         return false;
@@ -128,14 +110,13 @@ bool MakeFigureHoles(FigureRef figure) {
     FigureBounds(figure, &bounds, true);
     Point2 centre = BoundsCentre(bounds);
     HoleBatch batch;
-    for (const HoleRow& row : kHoleRows) {
-        if (!RowIsPerFigure(row)) continue;
-        if (!AddHoleRecord(&batch, row, EnclosingRadius(figure))) return false;
-    }
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (!AddHoleRecord(&batch, rows[i], EnclosingRadius(figure))) return false;
     return SendHoles(&batch, centre, kFigureRefusedMessage);
 }
 
-bool MakeMergedHoles(int32_t count, const FigureRef* figures) {
+bool MakeMergedHoles(const HoleRow* rows, int32_t rowCount, int32_t count, const FigureRef* figures) {
+    if (!rows || rowCount < 0 || rowCount > kMaxHoleRecords) return false;
     if (!figures) count = 0;
     // Each closed figure widens the common bounds by its own extent.
     Bounds overall = kEmptyBounds;
@@ -151,9 +132,7 @@ bool MakeMergedHoles(int32_t count, const FigureRef* figures) {
         }
     }
     HoleBatch batch;
-    for (const HoleRow& row : kHoleRows) {
-        if (!RowIsMerged(row)) continue;
-        if (!AddHoleRecord(&batch, row, e)) return false;
-    }
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (!AddHoleRecord(&batch, rows[i], e)) return false;
     return SendHoles(&batch, centre, kMergedRefusedMessage);
 }

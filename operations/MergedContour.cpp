@@ -4,28 +4,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 #include <vector>
 
-#include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
+#include "hostapi/VekLib.h"
 #include "operations/Contour.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
+#include "operations/MergedContourBridge.h"
 
 namespace {
 
 using namespace contour;
 
-using geometry::kPi;
 // The join steps are numbered from here in the messages.
 constexpr int32_t kFirstJoinNumber = 2000;
+// A bridge narrower than this at either contour would pinch the outline there: such pairs of lines are
+// passed over when the smallest bridge is sought.
+constexpr double kNarrowestBridge = 1e-3;
 
-void ShowNumbered(const char* format, int32_t number) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, static_cast<int>(number));
-    VekDlgMessageBox(text);
+const char kCannotCombine[] = "겹쳐진 형상을 합칠수 없습니다.";
+const char kCannotJoin[] = "형상을 Join 할 수 없습니다.(%d)";
+const char kNoBridge[] = "두개의 형상의 외곽선을 추출할 수 없습니다.[%d]";
+const char kLeftPerFigure[] = "합친 윤곽선을 만들 수 없어 형상별 윤곽선 %d개를 남깁니다.";
+
+int32_t PlainCopy(int32_t segment) {
+    const Point2 origin{0.0, 0.0};
+    return VekSgmEditSegment(segment, &origin, &origin, 0.0, 1.0, 0);
 }
+
+// ---- Clean lines --------------------------------------------------------------------------------------
 
 // The meeting points of a line with one element of F, as BridgeClear counts them. False when the line
 // shares a stretch longer than the tolerance with a line of F.
@@ -52,35 +63,8 @@ bool ElementMeetings(const ElementRecord& element, const ElementRecord& L, std::
     return true;
 }
 
-// The records a bridge may start or end on for one element of a contour. A circle counts as its two
-// half circles, split across the direction `across` (the line between the two contours' centres), so
-// that each half faces one side of that line and the two common tangents are found, one from each pair
-// of halves; a lone circle element would pair with nothing.
-int BridgeRecords(const ElementRecord& rec, double across, ElementRecord out[2]) {
-    if (rec.kind != kKindCircle) {
-        out[0] = rec;
-        return 1;
-    }
-    Point2 c = CircleCentre(rec);
-    double r = CircleRadius(rec);
-    Point2 ahead = Plus(c, Times(UnitAt(across), r)), behind = Plus(c, Times(UnitAt(across + kPi), r));
-    out[0] = MakeArcRecord(c, ahead, behind, r, kArcClockwise);
-    out[1] = MakeArcRecord(c, behind, ahead, r, kArcClockwise);
-    return 2;
-}
-
-// The list records of the figure's elements, in chain order, from its list read already; elements
-// without one are left out.
-void ChainRecords(FigureRef F, const FigureListBuffer& list, std::vector<ElementRecord>* records) {
-    records->clear();
-    for (int32_t e = VekSgmGetHeadElementId(F.id); e != -1; e = VekElmGetNextElementId(e)) {
-        ElementRecord rec;
-        if (GetListRecords(list, RefWithId(F, e), nullptr, &rec, nullptr)) records->push_back(rec);
-    }
-}
-
 // A figure's list and the list records of its elements in chain order (elements without one left out),
-// read once for the many bridge lines tried against it while it does not change.
+// read once for the many lines tried against it while it does not change.
 struct ListedFigure {
     FigureListBuffer list;
     std::vector<ElementRecord> records;
@@ -89,229 +73,332 @@ struct ListedFigure {
 // False when the list cannot be read or is empty.
 bool ListFigure(FigureRef F, ListedFigure* out) {
     if (!ReadFigureList(F, kFigureListCapacity, &out->list) || out->list.count < 1) return false;
-    ChainRecords(F, out->list, &out->records);
+    out->records.clear();
+    for (int32_t e = VekSgmGetHeadElementId(F.id); e != -1; e = VekElmGetNextElementId(e)) {
+        ElementRecord rec;
+        if (GetListRecords(out->list, RefWithId(F, e), nullptr, &rec, nullptr)) out->records.push_back(rec);
+    }
     return true;
 }
 
-// True when the line from `from` towards `to` lies inside the listed figure just past `from`; false
-// when the two points are one.
-bool RunsInside(const FigureListBuffer& list, Point2 from, Point2 to) {
-    if (SamePoint(from, to)) return false;
+// Where the listed figure lies just past `from` on the way to `to`: 0 inside, 1 outside, 2 on its outline;
+// -1 when the two points are one.
+int32_t SideJustPast(const FigureListBuffer& list, Point2 from, Point2 to) {
+    if (SamePoint(from, to)) return -1;
     Point2 past = Plus(from, Times(UnitAt(DirectionAngle(from, to)), 0.01));
-    return VekAriIochkPnt(list.records(), list.count, &past) == 0;
+    return VekAriIochkPnt(list.records(), list.count, &past);
 }
 
-bool SameLine(const ElementRecord& a, const ElementRecord& b) {
-    Point2 as = LineStart(a), ae = LineEnd(a), bs = LineStart(b), be = LineEnd(b);
-    return (SamePoint(as, bs) && SamePoint(ae, be)) || (SamePoint(as, be) && SamePoint(ae, bs));
-}
-
-bool BridgeLineWith(const ListedFigure* C, const ListedFigure* N, const ElementRecord& e1, const ElementRecord& e2,
-                    ElementRecord* line);
-
-// Every clean bridge line between an element of C and an element of N, without repeats (the same two
-// end points in either order). The list grows as needed: a candidate lost for want of room could make
-// a wrong bridge count look right.
-std::vector<ElementRecord> BridgeCandidates(FigureRef C, FigureRef N, double across) {
-    std::vector<ElementRecord> candidates;
-    // Neither outline changes while the candidates are sought: their lists, and the records of their
-    // elements, are read once for every pair and every line tried.
-    ListedFigure listedC, listedN;
-    if (!ReadFigureList(C, kFigureListCapacity, &listedC.list) || !ReadFigureList(N, kFigureListCapacity, &listedN.list))
-        return candidates;
-    ChainRecords(C, listedC.list, &listedC.records);
-    ChainRecords(N, listedN.list, &listedN.records);
-    // Clearance is judged against a figure whose list holds a record (BridgeClear).
-    const ListedFigure* clearC = listedC.list.count >= 1 ? &listedC : nullptr;
-    const ListedFigure* clearN = listedN.list.count >= 1 ? &listedN : nullptr;
-    for (const ElementRecord& ownC : listedC.records) {
-        ElementRecord fromC[2];
-        int countC = BridgeRecords(ownC, across, fromC);
-        for (const ElementRecord& ownN : listedN.records) {
-            ElementRecord fromN[2];
-            int countN = BridgeRecords(ownN, across, fromN);
-            for (int i = 0; i < countC; ++i) {
-                for (int j = 0; j < countN; ++j) {
-                    ElementRecord line;
-                    if (!BridgeLineWith(clearC, clearN, fromC[i], fromN[j], &line)) continue;
-                    bool known = std::any_of(candidates.begin(), candidates.end(),
-                                             [&](const ElementRecord& k) { return SameLine(k, line); });
-                    if (!known) candidates.push_back(line);
-                }
-            }
-        }
-    }
-    return candidates;
-}
-
-// The four sides of the bridge between K1 (a1 -> b1) and K2 (a2 -> b2), in chain order: the sides after
-// the first, then the first. When b1 -> b2 and a2 -> a1 cross, the pairs are matched the other way.
-ContourPiece BridgePiece(const ElementRecord& k1, const ElementRecord& k2) {
-    Point2 a1 = LineStart(k1), b1 = LineEnd(k1), a2 = LineStart(k2), b2 = LineEnd(k2);
-    ElementRecord first = MakeLineRecord(b1, b2), second = MakeLineRecord(a2, a1);
-    CrossPoint points[kMaxElementCrossings];
-    bool crossed = VekAriItsLinLin(3, &first, &second, points) >= 1;
-    ContourPiece piece;
-    piece.count = 4;
-    piece.elements[3] = MakeLineRecord(a1, b1);
-    if (!crossed) {
-        piece.elements[0] = MakeLineRecord(b1, b2);
-        piece.elements[1] = MakeLineRecord(b2, a2);
-        piece.elements[2] = MakeLineRecord(a2, a1);
-    } else {
-        piece.elements[0] = MakeLineRecord(b1, a2);
-        piece.elements[1] = MakeLineRecord(a2, b2);
-        piece.elements[2] = MakeLineRecord(b2, a1);
-    }
-    return piece;
-}
-
-// Ties C and N together with the bridge and fuses both into C; *join counts the steps.
-bool BridgeAndMerge(FigureRef* C, FigureRef N, const ElementRecord& k1, const ElementRecord& k2, int32_t layer,
-                    const LineAttr& attr, int32_t* join) {
-    int32_t bridge = CreatePiece(BridgePiece(k1, k2), layer);
-    if (bridge == -1) return false;
-    if (!SetFigureLineAttr(bridge, attr)) {
-        VekSgmDeleteSegment(bridge);
-        return false;
-    }
-    bool merged = MergeOutline(C, bridge, layer);
-    // The merge may keep a copy of the bridge instead of uniting with it; the bridge itself is ours.
-    VekSgmDeleteSegment(bridge);
-    if (!merged) {
-        ShowNumbered("형상을 Join 할 수 없습니다.(%d)", *join + 1);
-        return false;
-    }
-    *join += 2;
-    if (!MergeOutline(C, N.id, layer)) {
-        VekSgmDeleteSegment(N.id);
-        ShowNumbered("형상을 Join 할 수 없습니다.(%d)", *join);
-        return false;
-    }
-    NormalizeFigure(*C);
-    return true;
-}
-
-// One step: N joins the outline C, by crossing, by a bridge, or by the larger of the two surviving.
-bool JoinNext(FigureRef* C, FigureRef N, int32_t layer, const LineAttr& attr, int32_t* join) {
-    ReleaseCorners(*C);
-    ReleaseCorners(N);
-    Point2 crossings[100];
-    if (CountCrossings(*C, N.id, crossings) >= 1) {
-        *join += 1;
-        if (!MergeOutline(C, N.id, layer)) {
-            VekDlgMessageBox("겹쳐진 형상을 합칠수 없습니다.");
-            return false;
-        }
-        NormalizeFigure(*C);
-        return true;
-    }
-    Point2 centreC{0.0, 0.0}, centreN{0.0, 0.0};
-    VekAriClcCenter(C, &centreC);
-    VekAriClcCenter(&N, &centreN);
-    std::vector<ElementRecord> candidates = BridgeCandidates(*C, N, DirectionAngle(centreC, centreN));
-    // Bridges that do not cross the line between the two centres.
-    ElementRecord centreLine = MakeLineRecord(centreC, centreN);
-    std::vector<ElementRecord> kept;
-    for (const ElementRecord& line : candidates) {
-        CrossPoint points[kMaxElementCrossings];
-        if (VekAriItsLinLin(2, &line, &centreLine, points) == 0) kept.push_back(line);
-    }
-    if (kept.empty()) {
-        // Neither crossing nor bridgeable (one inside the other): the larger survives.
-        if (VekAriClcArea(C) > VekAriClcArea(&N)) {
-            VekSgmDeleteSegment(N.id);
-        } else {
-            VekSgmDeleteSegment(C->id);
-            Point2 origin{0.0, 0.0};
-            C->id = VekSgmEditSegment(N.id, &origin, &origin, 0.0, 1.0, 0);
-        }
-        return true;
-    }
-    if (kept.size() == 2) return BridgeAndMerge(C, N, kept[0], kept[1], layer, attr, join);
-    ShowNumbered("두개의 형상의 외곽선을 추출할 수 없습니다.[%d]", static_cast<int32_t>(kept.size()));
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
-// BridgeClear against a figure listed already; a figure that could not be listed (nullptr) is never clear.
-bool ClearOf(const ListedFigure* F, const ElementRecord& L) {
-    if (!F) return false;
-    const FigureListBuffer& list = F->list;
+// BridgeClear against a figure listed already.
+bool ClearOf(const ListedFigure& F, const ElementRecord& L) {
     std::vector<Point2> points;
-    for (const ElementRecord& rec : F->records)
+    for (const ElementRecord& rec : F.records)
         if (!ElementMeetings(rec, L, &points)) return false;
     Point2 start = LineStart(L);
     std::stable_sort(points.begin(), points.end(),
                      [&](Point2 a, Point2 b) { return Length(start, a) > Length(start, b); });
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (VekAriOnchkLine(&L, &points[i]) == 2) return false;
-        if (RunsInside(list, points[i], points[i + 1])) return false;
+        if (SideJustPast(F.list, points[i], points[i + 1]) == 0) return false;
     }
     // The stretches beyond the farthest point and before the nearest have no meeting point at their other
     // side: unless L ends at those points, L runs on there and must not be inside F either. Without this a
     // line from a contour lying inside F out to F's outline, wholly inside F, would pass.
     if (points.empty()) return true;
-    return !RunsInside(list, points.front(), LineEnd(L)) && !RunsInside(list, points.back(), start);
+    return SideJustPast(F.list, points.front(), LineEnd(L)) != 0 && SideJustPast(F.list, points.back(), start) != 0;
 }
 
-// BridgeLine against figures listed already (nullptr: one that could not be listed).
-bool BridgeLineWith(const ListedFigure* C, const ListedFigure* N, const ElementRecord& e1, const ElementRecord& e2,
-                    ElementRecord* line) {
-    if (e1.kind == kKindLine && e2.kind == kKindLine) {
-        const Point2 from[4] = {LineStart(e1), LineStart(e1), LineEnd(e1), LineEnd(e1)};
-        const Point2 to[4] = {LineStart(e2), LineEnd(e2), LineStart(e2), LineEnd(e2)};
-        for (int i = 0; i < 4; ++i) {
-            ElementRecord tryLine = MakeLineRecord(from[i], to[i]);
-            if (ClearOf(C, tryLine) && ClearOf(N, tryLine)) {
-                *line = tryLine;
-                return true;
+// True when no part of the segment from -> to lies outside F: between each two of its meeting points with
+// F, and at its middle where it meets F nowhere between its ends.
+bool WithinOf(const ListedFigure& F, Point2 from, Point2 to) {
+    ElementRecord L = MakeLineRecord(from, to);
+    std::vector<Point2> points{from, to};
+    for (const ElementRecord& rec : F.records) ElementMeetings(rec, L, &points);
+    std::sort(points.begin(), points.end(), [&](Point2 a, Point2 b) { return Length(from, a) < Length(from, b); });
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (SamePoint(points[i], points[i + 1])) continue;
+        Point2 mid = Middle(points[i], points[i + 1]);
+        if (VekAriIochkPnt(F.list.records(), F.list.count, &mid) == 1) return false;
+    }
+    return true;
+}
+
+// ---- One merge's state ---------------------------------------------------------------------------------
+
+// An input contour while the merge runs: its working copy (corners released into arcs; consumed when it
+// is merged) and its shape.
+struct Input {
+    FigureRef source{0, -1};
+    int32_t copy = -1;
+    bridge::Shape shape;
+};
+
+struct MergeRun {
+    int32_t layer = 0;
+    LineAttr attr{};
+    int32_t join = kFirstJoinNumber;
+    FigureRef outline{0, -1};  // C: the outline merged so far
+    std::vector<Input> inputs;
+    std::vector<int32_t> working;  // every segment the merge made; what is left of them goes at the end
+    std::string message;           // what went wrong, for the failure's message
+    void Note(const char* format, int32_t number) {
+        char text[128];
+        std::snprintf(text, sizeof text, format, static_cast<int>(number));
+        message = text;
+    }
+    int32_t Copy(int32_t segment) {
+        int32_t copy = PlainCopy(segment);
+        if (copy != -1) working.push_back(copy);
+        return copy;
+    }
+};
+
+// A working copy of every input with its corners released, and the shape it has.
+bool PrepareInputs(int32_t count, const FigureRef* inputs, MergeRun* run) {
+    run->inputs.resize(static_cast<size_t>(count));
+    for (int32_t k = 1; k <= count; ++k) {
+        Input& in = run->inputs[static_cast<size_t>(k - 1)];
+        in.source = inputs[k];
+        in.copy = run->Copy(inputs[k].id);
+        if (in.copy == -1) return false;
+        FigureRef ref = RefWithId(in.source, in.copy);
+        ReleaseCorners(ref);
+        FigureListBuffer list;
+        if (!ReadFigureList(ref, kFigureListCapacity, &list) || list.count < 1) return false;
+        if (!bridge::ShapeFromRecords(list.records(), list.count, &in.shape)) return false;
+    }
+    return true;
+}
+
+// Points along each piece of the shape, a quarter, a half and three quarters along it: a single point where
+// the shape touches another (a circle's middle may be just that point) leaves the others to judge by.
+std::vector<Point2> PiecePoints(const bridge::Shape& s) {
+    std::vector<Point2> points;
+    for (const bridge::Piece& p : s.pieces)
+        for (double f : {0.25, 0.5, 0.75}) {
+            if (!p.isArc) {
+                points.push_back(Plus(p.from, Times(Minus(p.to, p.from), f)));
+                continue;
             }
+            double a = p.startAngle + p.sweep * f;
+            points.push_back(Point2{p.centre.x + p.radius * std::cos(a), p.centre.y + p.radius * std::sin(a)});
         }
+    return points;
+}
+
+// Where the shape lies against the listed figure: 0 inside, 1 outside, judged at the first of its pieces'
+// points that is not on the figure's outline; 2 when all of them are.
+int32_t ShapeSide(const bridge::Shape& s, const FigureListBuffer& list) {
+    for (Point2 p : PiecePoints(s)) {
+        int32_t where = VekAriIochkPnt(list.records(), list.count, &p);
+        if (where != 2) return where;
+    }
+    return 2;
+}
+
+// ---- Bridges ------------------------------------------------------------------------------------------------
+
+// The smallest bridge of clean lines between P and N that crosses neither: both its lines pass both
+// contours cleanly and its two other sides run within P and within N. For contours that lie apart inside
+// each other's hull, where no outer tangents exist: it fills the narrowest gap between them.
+bool SmallestCleanBridge(const ListedFigure& P, const ListedFigure& N, const bridge::Shape& shapeP,
+                         const bridge::Shape& shapeN, bridge::Bridge* out, int32_t* cleanCount) {
+    std::vector<bridge::Bridge> clean;
+    for (const bridge::Bridge& l : bridge::TouchingLines(shapeP, shapeN)) {
+        ElementRecord line = MakeLineRecord(l.a1, l.b1);
+        if (ClearOf(P, line) && ClearOf(N, line)) clean.push_back(l);
+    }
+    *cleanCount = static_cast<int32_t>(clean.size());
+    struct Pair {
+        bridge::Bridge bridge;
+        double area;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < clean.size(); ++i)
+        for (size_t j = i + 1; j < clean.size(); ++j) {
+            bridge::Bridge b{clean[i].a1, clean[i].b1, clean[j].a1, clean[j].b1};
+            if (Length(b.a1, b.a2) < kNarrowestBridge || Length(b.b1, b.b2) < kNarrowestBridge) continue;
+            if (bridge::SegmentsMeet(b.a1, b.b1, b.a2, b.b2) || bridge::SegmentsMeet(b.b1, b.b2, b.a2, b.a1)) continue;
+            pairs.push_back(Pair{b, bridge::PolygonArea(bridge::BridgeCorners(b))});
+        }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.area < y.area; });
+    for (const Pair& p : pairs) {
+        if (!WithinOf(P, p.bridge.a2, p.bridge.a1) || !WithinOf(N, p.bridge.b1, p.bridge.b2)) continue;
+        *out = p.bridge;
+        return true;
+    }
+    return false;
+}
+
+// The region tying N to P: between their two outer tangents where they have exactly two, else the smallest
+// clean bridge. The clean lines are judged against fresh copies of the two inputs (P's working copy may be
+// merged into C already); `cleanCount` tells how many there were when none made a bridge.
+bool FindBridge(MergeRun* run, const Input& P, const Input& N, std::vector<Point2>* corners, int32_t* cleanCount) {
+    bridge::Bridge b;
+    *cleanCount = 2;
+    if (bridge::OuterTangents(P.shape, N.shape, &b)) {
+        *corners = bridge::BridgeCorners(b);
+        if (!corners->empty() && bridge::PolygonArea(*corners) > kNarrowestBridge * kNarrowestBridge) return true;
+    }
+    ListedFigure listedP, listedN;
+    int32_t copyP = run->Copy(P.source.id);
+    bool listed = copyP != -1;
+    if (listed) {
+        FigureRef refP = RefWithId(P.source, copyP);
+        ReleaseCorners(refP);
+        listed = ListFigure(refP, &listedP) && ListFigure(RefWithId(N.source, N.copy), &listedN);
+    }
+    bool found = listed && SmallestCleanBridge(listedP, listedN, P.shape, N.shape, &b, cleanCount);
+    if (copyP != -1) VekSgmDeleteSegment(copyP);
+    if (!found) return false;
+    *corners = bridge::BridgeCorners(b);
+    return !corners->empty();
+}
+
+int32_t CreateBridge(const std::vector<Point2>& corners, int32_t layer) {
+    ContourPiece piece;
+    piece.count = static_cast<int>(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i)
+        piece.elements[i] = MakeLineRecord(corners[i], corners[(i + 1) % corners.size()]);
+    return CreatePiece(piece, layer);
+}
+
+// Ties N to the outline through the bridge and fuses both into it.
+bool BridgeAndMerge(MergeRun* run, const Input& N, const std::vector<Point2>& corners) {
+    int32_t bridgeSegment = CreateBridge(corners, run->layer);
+    if (bridgeSegment == -1) return false;
+    run->working.push_back(bridgeSegment);
+    if (!SetFigureLineAttr(bridgeSegment, run->attr)) return false;
+    bool merged = MergeOutline(&run->outline, bridgeSegment, run->layer);
+    // The merge may keep a copy of the bridge instead of uniting with it; the bridge itself is ours.
+    VekSgmDeleteSegment(bridgeSegment);
+    if (!merged) {
+        run->Note(kCannotJoin, run->join + 1);
         return false;
     }
-    if (e1.kind != kKindArc || e2.kind != kKindArc) return false;
-    Point2 m1 = ArcMidPoint(e1), m2 = ArcMidPoint(e2);
-    ElementRecord tangent;
-    if (VekAriTanLin2Arcs(&e1, &e2, &m1, &m2, &tangent) < 1) return false;
-    Point2 s = LineStart(tangent), e = LineEnd(tangent);
-    if (VekAriOnchkArc(&e1, &s) != 2 || VekAriOnchkArc(&e2, &e) != 2) return false;
-    ElementRecord tryLine = MakeLineRecord(s, e);
-    if (!ClearOf(C, tryLine) || !ClearOf(N, tryLine)) return false;
-    *line = tryLine;
+    run->join += 2;
+    if (!MergeOutline(&run->outline, N.copy, run->layer)) {
+        run->Note(kCannotJoin, run->join);
+        return false;
+    }
     return true;
+}
+
+// ---- The steps ------------------------------------------------------------------------------------------------
+
+// N joins the outline: by the outline merge where their outlines cross or share stretches, by nothing
+// where one holds the other, otherwise by a bridge to P, the input nearest N of those merged already.
+// Outlines that meet at a single point lie apart as far as the merge goes: uniting them would pinch the
+// outline there, so they are bridged too.
+bool JoinNext(MergeRun* run, const Input& N, const Input& P) {
+    FigureRef copyN = RefWithId(run->outline, N.copy);
+    Point2 crossings[kCrossingSlots];
+    int32_t met = CountCrossings(run->outline, N.copy, crossings);
+    if (met < 0) return false;
+    if (met >= 2) {
+        run->join += 1;
+        if (!MergeOutline(&run->outline, N.copy, run->layer)) {
+            run->message = kCannotCombine;
+            return false;
+        }
+        return NormalizeFigure(run->outline);
+    }
+    FigureListBuffer listC, listN;
+    if (!ReadFigureList(run->outline, kFigureListCapacity, &listC) ||
+        !ReadFigureList(copyN, kFigureListCapacity, &listN))
+        return false;
+    if (ShapeSide(N.shape, listC) != 1) return VekSgmDeleteSegment(N.copy), true;  // N lies within C
+    // C holds the first input's contour: only an N whose bounds hold that contour's can hold C.
+    const bridge::Shape& first = run->inputs[0].shape;
+    bool mayHoldC = N.shape.xMin <= first.xMin && N.shape.yMin <= first.yMin && N.shape.xMax >= first.xMax &&
+                    N.shape.yMax >= first.yMax;
+    bridge::Shape shapeC;
+    if (mayHoldC && bridge::ShapeFromRecords(listC.records(), listC.count, &shapeC) && ShapeSide(shapeC, listN) == 0) {
+        VekSgmDeleteSegment(run->outline.id);  // C lies within N, which takes its place
+        run->outline.id = N.copy;
+        return true;
+    }
+    std::vector<Point2> corners;
+    int32_t clean = 0;
+    if (!FindBridge(run, P, N, &corners, &clean)) {
+        run->Note(kNoBridge, clean);
+        return false;
+    }
+    if (!BridgeAndMerge(run, N, corners)) return false;
+    return NormalizeFigure(run->outline);
+}
+
+// The inputs in the order of a minimum spanning tree of their gaps, from input 1: each next one is the
+// input nearest to any merged already, and is bridged to that one. `parent` receives it.
+bool NextByGap(const MergeRun& run, std::vector<bool>* merged, std::vector<double>* gap, std::vector<size_t>* parent,
+               size_t* next) {
+    double best = std::numeric_limits<double>::infinity();
+    bool found = false;
+    for (size_t i = 0; i < run.inputs.size(); ++i)
+        if (!(*merged)[i] && (!found || (*gap)[i] < best)) best = (*gap)[i], *next = i, found = true;
+    if (!found) return false;
+    (*merged)[*next] = true;
+    for (size_t i = 0; i < run.inputs.size(); ++i) {
+        if ((*merged)[i]) continue;
+        double g = bridge::Gap(run.inputs[*next].shape, run.inputs[i].shape, (*gap)[i]);
+        if (g < (*gap)[i]) (*gap)[i] = g, (*parent)[i] = *next;
+    }
+    return true;
+}
+
+bool MergeAll(MergeRun* run) {
+    size_t m = run->inputs.size();
+    run->outline = RefWithId(run->inputs[0].source, run->inputs[0].copy);
+    std::vector<bool> merged(m, false);
+    std::vector<double> gap(m, std::numeric_limits<double>::infinity());
+    std::vector<size_t> parent(m, 0);
+    size_t next = 0;
+    NextByGap(*run, &merged, &gap, &parent, &next);  // input 1 starts the outline
+    while (NextByGap(*run, &merged, &gap, &parent, &next))
+        if (!JoinNext(run, run->inputs[next], run->inputs[parent[next]])) return false;
+    return true;
+}
+
+// What every merged outline must hold: every input, the points along its pieces inside it or on its outline.
+bool HoldsEveryInput(const MergeRun& run) {
+    FigureListBuffer list;
+    if (!ReadFigureList(run.outline, kFigureListCapacity, &list) || list.count < 1) return false;
+    for (const Input& in : run.inputs)
+        for (Point2 p : PiecePoints(in.shape))
+            if (VekAriIochkPnt(list.records(), list.count, &p) == 1) return false;
+    return true;
+}
+
+// Nothing of a failed merge stays: its outline, copies and bridges go, and the inputs, the contours of the
+// figures, are left on the row's layer as the row's result. The message tells the user so.
+bool Fail(MergeRun* run, int32_t count) {
+    VekSgmDeleteSegment(run->outline.id);
+    for (int32_t segment : run->working) VekSgmDeleteSegment(segment);
+    char left[128];
+    std::snprintf(left, sizeof left, kLeftPerFigure, static_cast<int>(count));
+    std::string text = run->message.empty() ? std::string(left) : run->message + " " + left;
+    VekDlgMessageBox(text.c_str());
+    return false;
 }
 
 }  // namespace
 
 bool BridgeClear(FigureRef F, const ElementRecord& L) {
     ListedFigure listed;
-    return ListFigure(F, &listed) && ClearOf(&listed, L);
+    return ListFigure(F, &listed) && ClearOf(listed, L);
 }
 
-bool BridgeLine(FigureRef C, FigureRef N, const ElementRecord& e1, const ElementRecord& e2, ElementRecord* line) {
-    ListedFigure listedC, listedN;
-    bool okC = ListFigure(C, &listedC), okN = ListFigure(N, &listedN);
-    return BridgeLineWith(okC ? &listedC : nullptr, okN ? &listedN : nullptr, e1, e2, line);
-}
-
-bool MakeMergedContour(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
+bool MakeMergedContour(const ContourRow& row, int32_t count, const FigureRef* inputs, FigureRef* result) {
     if (count < 1 || !inputs || !result) return false;
-    int32_t layer = 0;
-    LineAttr attr{};
-    if (!ContourRowAttributes(row, &layer, &attr)) return false;
-    Point2 origin{0.0, 0.0};
-    FigureRef C = RefWithId(inputs[1], VekSgmEditSegment(inputs[1].id, &origin, &origin, 0.0, 1.0, 0));
-    if (C.id == -1) return false;
-    VekSgmChangeLayer(C.id, VekSgmGetLayer(inputs[1].id));
-    int32_t join = kFirstJoinNumber;
-    for (int32_t k = 2; k <= count; ++k)
-        if (!JoinNext(&C, inputs[k], layer, attr, &join)) return false;
-    ArcsToCorners(C);
+    MergeRun run;
+    run.layer = row.layer;
+    run.attr = LineAttr{row.colour, row.lineType, 0};
+    if (!PrepareInputs(count, inputs, &run) || !MergeAll(&run) || !HoldsEveryInput(run)) return Fail(&run, count);
+    ArcsToCorners(run.outline);
+    VekSgmChangeLayer(run.outline.id, VekSgmGetLayer(inputs[1].id));
+    for (int32_t segment : run.working)
+        if (segment != run.outline.id) VekSgmDeleteSegment(segment);
     for (int32_t k = 1; k <= count; ++k) VekSgmDeleteSegment(inputs[k].id);
-    *result = C;
+    *result = run.outline;
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,8 +28,45 @@ bool QueryRegistryValue(RegistryKey* key, const std::string& name, char* buffer,
 // the terminating zero in.
 bool SetRegistryText(RegistryKey* key, const std::string& name, const char* data, uint32_t size);
 
+// One change of a value: set as a text value (REG_SZ) of exactly the bytes of `data` (the caller counts
+// the terminating zero in), or removed (a value that is not there is no failure).
+struct RegistryChange {
+    std::string name;
+    bool remove = false;
+    std::string data;
+};
+
+// Makes the changes in order on a key from CreateUserKey, as one write of the store where it has one
+// (the portable hive is rewritten once, not once a value). False when a change cannot be made; the
+// portable hive then makes none of them.
+bool ChangeRegistryValues(RegistryKey* key, const std::vector<RegistryChange>& changes);
+
 // Closes a key from either opening; nullptr is allowed.
 void CloseRegistryKey(RegistryKey* key);
+
+// Holds the lock that orders every change of the store until the matching UnlockRegistry, so that
+// several reads and writes are one step: a change from another process or thread waits until then.
+// Reentrant on the calling thread, also between the two copies of these routines that live in one
+// process (the host program's and the plug-in module's own), so that the plug-in can load its settings
+// under the lock while the host program holds it. False when the lock cannot be had (the portable hive
+// has no folder); the caller then goes on without it. Every true is paired with one UnlockRegistry.
+bool LockRegistry();
+void UnlockRegistry();
+
+// LockRegistry for a scope: let go at its end, however the scope is left.
+struct ScopedRegistryLock {
+    bool held = LockRegistry();
+    ScopedRegistryLock() = default;
+    ~ScopedRegistryLock() {
+        if (held) UnlockRegistry();
+    }
+    ScopedRegistryLock(const ScopedRegistryLock&) = delete;
+    ScopedRegistryLock& operator=(const ScopedRegistryLock&) = delete;
+};
+
+// For tests: called by QueryRegistryValue with the value's name after every query, found or not, so a
+// test can line something up between a read and what follows it. nullptr: none.
+void SetRegistryQueryHook(void (*hook)(const std::string& name));
 
 #if !defined(_WIN32)
 // The folder that holds the hive. Empty (the start) means the user's: $XDG_CONFIG_HOME/trelmor when

@@ -8,32 +8,15 @@
 
 namespace {
 
-// Each entry names its field once: the value's name is the field's name spelled out.
-#define FLAG(field, text) \
-    { #field, text, SettingForm::kFlag, &Settings::field, nullptr }
-#define TEXT(field, text) \
-    { #field, text, SettingForm::kText, nullptr, &Settings::field }
-#define COLOUR(field, text) \
-    { #field, text, SettingForm::kColour, &Settings::field, nullptr }
-#define LINETYPE(field, text) \
-    { #field, text, SettingForm::kLineType, &Settings::field, nullptr }
-
-// A corner and chamfer row: check, layer, offset, corner radius, corner conversion, chamfer, chamfer
-// conversion, colour, line type.
-#define CORNER_ROW(n, check, layer, offset, cornerR, cornerConv, chamfer, chamferConv, colour, lineType)      \
-    FLAG(mIsCheck##n, check), TEXT(mLayer##n, layer), TEXT(mOffset##n, offset), TEXT(mCornerR##n, cornerR),   \
-        FLAG(mIsCornerConv##n, cornerConv), TEXT(mChamfer##n, chamfer), FLAG(mIsChamferConv##n, chamferConv), \
-        COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
-
-// A contour row: check, join, layer, offset, corner radius, colour, line type.
-#define CONTOUR_ROW(n, check, join, layer, offset, cornerR, colour, lineType)                                \
-    FLAG(mIsCheck##n, check), FLAG(mIsCheckJoin##n, join), TEXT(mLayer##n, layer), TEXT(mOffset##n, offset), \
-        TEXT(mCornerR##n, cornerR), COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
-
-// A hole row: check, join, code, layer, offset, colour, line type.
-#define HOLE_ROW(n, check, join, code, layer, offset, colour, lineType)                                  \
-    FLAG(mIsCheck##n, check), FLAG(mIsCheckJoin##n, join), TEXT(mCode##n, code), TEXT(mLayer##n, layer), \
-        TEXT(mOffset##n, offset), COLOUR(mColor##n, colour), LINETYPE(mLType##n, lineType)
+// A value of the table: its field, as a number or as a text.
+constexpr SettingValue Value(const char* name, const char* defaultText, int32_t Settings::*field, int32_t row,
+                             Column column) {
+    return {name, defaultText, ColumnForm(column), field, nullptr, row, column};
+}
+constexpr SettingValue Value(const char* name, const char* defaultText, std::string Settings::*field,
+                             int32_t row, Column column) {
+    return {name, defaultText, SettingForm::kText, nullptr, field, row, column};
+}
 
 // The size given to the registry query: a value of 255 bytes or more with its terminating zero (a text
 // longer than 254 characters) does not fit and reads as missing.
@@ -49,30 +32,25 @@ std::string RegistryPath(const std::string& subKey) {
 
 }  // namespace
 
-const SettingValue kSettingValues[kSettingValueCount] = {
-    FLAG(mIsLayer, "1"),
-    TEXT(mLayer, "6"),
-    CORNER_ROW(1, "1", "100", "0", "0.5", "0", "0.5", "0", "MAINCOLOR02", "LINETYPE07"),
-    CORNER_ROW(2, "1", "101", "0.2", "0.5", "0", "0.5", "0", "MAINCOLOR02", "LINETYPE07"),
-    CORNER_ROW(3, "1", "5", "0", "0", "0", "0", "0", "MAINCOLOR01", "LINETYPE01"),
-    CORNER_ROW(4, "0", "102", "0", "0", "0", "0", "0", "MAINCOLOR06", "LINETYPE01"),
-    CORNER_ROW(5, "0", "103", "0", "0", "0", "0", "0", "MAINCOLOR06", "LINETYPE01"),
-    CONTOUR_ROW(11, "0", "0", "201", "5", "3.0", "MAINCOLOR06", "LINETYPE01"),
-    CONTOUR_ROW(12, "0", "0", "202", "6", "3.0", "MAINCOLOR08", "LINETYPE01"),
-    CONTOUR_ROW(13, "0", "0", "203", "7", "3.0", "MAINCOLOR09", "LINETYPE01"),
-    CONTOUR_ROW(14, "0", "0", "204", "7", "3.0", "MAINCOLOR09", "LINETYPE01"),
-    HOLE_ROW(21, "0", "0", "101", "301", "2", "MAINCOLOR06", "LINETYPE01"),
-    HOLE_ROW(22, "0", "0", "101", "302", "3", "MAINCOLOR08", "LINETYPE01"),
-    HOLE_ROW(23, "0", "0", "401", "303", "3", "MAINCOLOR10", "LINETYPE01"),
-};
+// Each value names its field once: the value's name is the field's name spelled out.
+#define TRELMOR_VALUE(column, n) \
+    Value("m" #column #n, RowDefault(n, Column::k##column), &Settings::m##column##n, n, Column::k##column),
+#define TRELMOR_ROW_VALUES(family, n, defaults, controls, button) TRELMOR_COLUMNS_##family(TRELMOR_VALUE, n)
+constexpr SettingValue kSettingValues[kSettingValueCount] = {
+    {"mIsLayer", "1", SettingForm::kFlag, &Settings::mIsLayer, nullptr, 0, Column::kIsCheck},
+    {"mLayer", "6", SettingForm::kText, nullptr, &Settings::mLayer, 0, Column::kLayer},
+    TRELMOR_ROWS(TRELMOR_ROW_VALUES)};
+#undef TRELMOR_ROW_VALUES
+#undef TRELMOR_VALUE
 
-#undef FLAG
-#undef TEXT
-#undef COLOUR
-#undef LINETYPE
-#undef CORNER_ROW
-#undef CONTOUR_ROW
-#undef HOLE_ROW
+const SettingValue* RowValue(int32_t row, Column column) {
+    if (row <= 0) return nullptr;
+    for (const SettingValue& value : kSettingValues)
+        if (value.row == row && value.column == column) return &value;
+    return nullptr;
+}
+
+int SettingIndex(const SettingValue& value) { return static_cast<int>(&value - kSettingValues); }
 
 const SettingValue* FindSettingValue(const std::string& name) {
     for (const SettingValue& value : kSettingValues)
@@ -110,7 +88,8 @@ void ApplySettingText(const SettingValue& value, const std::string& text, const 
                       const LineTypeTable& lineTypes, Settings* record) {
     switch (value.form) {
         case SettingForm::kFlag:
-            record->*value.number = EqualsIgnoringCase(text, "1") ? 1 : 0;
+            record->*value.number = text == "1" ? 1 : 0;
+            record->unreadableFlags[static_cast<size_t>(SettingIndex(value))] = text != "0" && text != "1";
             break;
         case SettingForm::kText:
             record->*value.text = text;
@@ -124,9 +103,20 @@ void ApplySettingText(const SettingValue& value, const std::string& text, const 
     }
 }
 
+Settings DefaultSettings() {
+    Settings record;
+    for (const SettingValue& value : kSettingValues)
+        ApplySettingText(value, value.defaultText, SharedColorTable(), SharedLineTypeTable(), &record);
+    return record;
+}
+
 bool LoadSettings() {
     ColorTable colors = BuildColorTable();
     LineTypeTable lineTypes = BuildLineTypeTable();
+    // The reads and the writing back of defaults are one step under the store's lock: a value another
+    // program stores meanwhile lands before the load reads it or after, never between a read that found
+    // it missing and the default written over it. Without the lock the load goes on as before.
+    platform::ScopedRegistryLock lock;
     for (const SettingValue& value : kSettingValues) {
         std::string text;
         if (!ReadRegValue(kRegistrySubKey, value.name, &text)) {

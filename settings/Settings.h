@@ -2,130 +2,57 @@
 // of the values with their defaults, in load order, that the loader and the settings dialog walk.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
-// Forms of a field in memory. Flags are 1 only for the exact text "1"; texts stay as stored (numbers
-// are converted at each use); colours and line types hold the host number their value name maps to.
-enum class SettingForm { kFlag, kText, kColour, kLineType };
+#include "settings/Rows.h"
 
+// The values in load order: the global pair, then each row's columns in its family's order, rows in the
+// order of the row table.
+#define TRELMOR_COUNT_VALUE(column, n) +1
+#define TRELMOR_COUNT_ROW(family, n, defaults, controls, button) TRELMOR_COLUMNS_##family(TRELMOR_COUNT_VALUE, n)
+constexpr int kSettingValueCount = 2 TRELMOR_ROWS(TRELMOR_COUNT_ROW);
+#undef TRELMOR_COUNT_ROW
+#undef TRELMOR_COUNT_VALUE
+static_assert(kSettingValueCount == 96, "the registry holds 96 values");
+
+// The global pair (detection on the target layers, and those layers), then every row's values.
 struct Settings {
     int32_t mIsLayer = 0;
     std::string mLayer;
-    int32_t mIsCheck1 = 0;
-    std::string mLayer1;
-    std::string mOffset1;
-    std::string mCornerR1;
-    int32_t mIsCornerConv1 = 0;
-    std::string mChamfer1;
-    int32_t mIsChamferConv1 = 0;
-    int32_t mColor1 = 0;
-    int32_t mLType1 = 0;
-    int32_t mIsCheck2 = 0;
-    std::string mLayer2;
-    std::string mOffset2;
-    std::string mCornerR2;
-    int32_t mIsCornerConv2 = 0;
-    std::string mChamfer2;
-    int32_t mIsChamferConv2 = 0;
-    int32_t mColor2 = 0;
-    int32_t mLType2 = 0;
-    int32_t mIsCheck3 = 0;
-    std::string mLayer3;
-    std::string mOffset3;
-    std::string mCornerR3;
-    int32_t mIsCornerConv3 = 0;
-    std::string mChamfer3;
-    int32_t mIsChamferConv3 = 0;
-    int32_t mColor3 = 0;
-    int32_t mLType3 = 0;
-    int32_t mIsCheck4 = 0;
-    std::string mLayer4;
-    std::string mOffset4;
-    std::string mCornerR4;
-    int32_t mIsCornerConv4 = 0;
-    std::string mChamfer4;
-    int32_t mIsChamferConv4 = 0;
-    int32_t mColor4 = 0;
-    int32_t mLType4 = 0;
-    int32_t mIsCheck5 = 0;
-    std::string mLayer5;
-    std::string mOffset5;
-    std::string mCornerR5;
-    int32_t mIsCornerConv5 = 0;
-    std::string mChamfer5;
-    int32_t mIsChamferConv5 = 0;
-    int32_t mColor5 = 0;
-    int32_t mLType5 = 0;
-    int32_t mIsCheck11 = 0;
-    int32_t mIsCheckJoin11 = 0;
-    std::string mLayer11;
-    std::string mOffset11;
-    std::string mCornerR11;
-    int32_t mColor11 = 0;
-    int32_t mLType11 = 0;
-    int32_t mIsCheck12 = 0;
-    int32_t mIsCheckJoin12 = 0;
-    std::string mLayer12;
-    std::string mOffset12;
-    std::string mCornerR12;
-    int32_t mColor12 = 0;
-    int32_t mLType12 = 0;
-    int32_t mIsCheck13 = 0;
-    int32_t mIsCheckJoin13 = 0;
-    std::string mLayer13;
-    std::string mOffset13;
-    std::string mCornerR13;
-    int32_t mColor13 = 0;
-    int32_t mLType13 = 0;
-    int32_t mIsCheck14 = 0;
-    int32_t mIsCheckJoin14 = 0;
-    std::string mLayer14;
-    std::string mOffset14;
-    std::string mCornerR14;
-    int32_t mColor14 = 0;
-    int32_t mLType14 = 0;
-    int32_t mIsCheck21 = 0;
-    int32_t mIsCheckJoin21 = 0;
-    std::string mCode21;
-    std::string mLayer21;
-    std::string mOffset21;
-    int32_t mColor21 = 0;
-    int32_t mLType21 = 0;
-    int32_t mIsCheck22 = 0;
-    int32_t mIsCheckJoin22 = 0;
-    std::string mCode22;
-    std::string mLayer22;
-    std::string mOffset22;
-    int32_t mColor22 = 0;
-    int32_t mLType22 = 0;
-    int32_t mIsCheck23 = 0;
-    int32_t mIsCheckJoin23 = 0;
-    std::string mCode23;
-    std::string mLayer23;
-    std::string mOffset23;
-    int32_t mColor23 = 0;
-    int32_t mLType23 = 0;
+#define TRELMOR_FIELD(column, n) ColumnField<Column::k##column> m##column##n{};
+#define TRELMOR_ROW_FIELDS(family, n, defaults, controls, button) TRELMOR_COLUMNS_##family(TRELMOR_FIELD, n)
+    TRELMOR_ROWS(TRELMOR_ROW_FIELDS)
+#undef TRELMOR_ROW_FIELDS
+#undef TRELMOR_FIELD
+    // Flags whose stored text was neither "0" nor "1" (their field reads 0), by slot in kSettingValues:
+    // the run names them instead of taking them silently as off.
+    std::bitset<kSettingValueCount> unreadableFlags;
 };
 
 // The module-level record: constructed with empty texts and zero numbers, written only by LoadSettings.
 extern Settings gSettings;
 
-// One registry value: its name (also the field's name), the default text, the form, and the field.
-// Exactly one of `number` (flags, colours, line types) and `text` (texts) is set.
+// One registry value: its name (also the field's name), the default text, the form, the field, and
+// the row and column it belongs to (row 0 for the global pair). Exactly one of `number` (flags, colours,
+// line types) and `text` (texts) is set.
 struct SettingValue {
     const char* name;
     const char* defaultText;
     SettingForm form;
     int32_t Settings::*number;
     std::string Settings::*text;
+    int32_t row;
+    Column column;
 };
 
-constexpr int kSettingValueCount = 96;
-// The 96 values in load order: the global pair; rows 1-5 (check, layer, offset, corner radius, corner
-// conversion, chamfer, chamfer conversion, colour, line type); rows 11-14 (check, join, layer, offset,
-// corner radius, colour, line type); rows 21-23 (check, join, code, layer, offset, colour, line type).
 extern const SettingValue kSettingValues[kSettingValueCount];
+
+// The value of a row's column, or nullptr when the row has no such column.
+const SettingValue* RowValue(int32_t row, Column column);
+// The slot of a value in kSettingValues.
+int SettingIndex(const SettingValue& value);
 
 // The value named `name` (found without regard to case, as the registry finds value names), or nullptr.
 const SettingValue* FindSettingValue(const std::string& name);
@@ -143,17 +70,19 @@ bool ReadRegValue(const std::string& subKey, const std::string& valueName, std::
 // Writes one value as text (REG_SZ, the text's bytes and its terminating zero), creating the key path
 // when needed.
 bool WriteRegValue(const std::string& subKey, const std::string& valueName, const std::string& text);
+// A record holding every value's default, as the first load on an empty registry fills it.
+Settings DefaultSettings();
 // Fills gSettings from the registry, writing back the default of every value that is missing. Always true.
 bool LoadSettings();
 
 struct ColorTable;
 struct LineTypeTable;
-// Stores a value's text into its field of `record` in the field's form: a flag is 1 only for "1"; a text
-// is kept as it is; a colour or line-type name gives its row's host number, or entry 0's (0) when the
-// table does not hold it.
+// Stores a value's text into its field of `record` in the field's form: a flag is 1 only for "1" (a text
+// other than "0" and "1" is marked in record->unreadableFlags); a text is kept as it is; a colour or
+// line-type name gives its row's host number, or entry 0's (0) when the table does not hold it.
 void ApplySettingText(const SettingValue& value, const std::string& text, const ColorTable& colors,
                       const LineTypeTable& lineTypes, Settings* record);
 
-// The conversions the operations make at each use of a text setting.
-int32_t SettingInt(const std::string& text);     // as the C library's atoi
-double SettingDouble(const std::string& text);   // as the C library's atof
+// A target-layer piece as a number, the way the C library's atoi reads it (blanks, a sign, the digits
+// up to the first other character; none gives 0); a number outside 32 bits gives -1.
+int32_t SettingInt(const std::string& text);

@@ -116,6 +116,14 @@ bool LayerOfName(const std::string& text, int32_t* layer, std::string* why);
 // The same for a list in the plug-in's form ("CUT|6"): the numbers in that form.
 bool LayerListOfNames(const std::string& text, std::string* numbers, std::string* why);
 
+// The plug-in's target layers (the setting mLayer) in a word of --set ("mLayer=CUT|6") may name layers
+// too. ResolveTargetLayers gives such a word the numbers of the loaded drawing's layers (false, with
+// *why, for a name it has no layer of); before a drawing is read, WithLayerNamesAsNumbers gives the
+// words the numbers such names get where no other name takes them first, so that every other fault of
+// the texts is found at once.
+bool ResolveTargetLayers(std::string* word, std::string* why);
+std::vector<std::string> WithLayerNamesAsNumbers(const std::vector<std::string>& words);
+
 // What the units of the drawing are called: "millimetres", "inches" ...; for a drawing that does not
 // say, "unitless" and what $MEASUREMENT suggests. Short names for the scale bar: "mm", "in", "units".
 std::string UnitsName(const DxfUnits& units);

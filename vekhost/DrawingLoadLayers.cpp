@@ -144,8 +144,12 @@ bool LayerOfName(const std::string& text, int32_t* layer, std::string* why) {
     }
     VekMemFree(ids);
     if (found) return true;
-    int32_t number = -1;
-    if (NumericLayerName(text, &number)) return *layer = number, true;
+    // A number otherwise, as the plug-in reads one (spaces around it, leading zeros).
+    size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    std::string digits = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    if (!digits.empty() && digits.size() <= 12 && digits.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoll(digits) <= kLastLayer)
+        return *layer = static_cast<int32_t>(std::stoll(digits)), true;
     *why = "the drawing has no layer named '" + text + "'" +
            (named.empty() ? std::string(" (its layers are all numbers)") : " (its named layers: " + named + ")");
     return false;
@@ -165,6 +169,51 @@ bool LayerListOfNames(const std::string& text, std::string* numbers, std::string
         if (bar == std::string::npos) return true;
         start = bar + 1;
     }
+}
+
+namespace {
+
+constexpr char kTargetLayers[] = "MLAYER";
+
+// The value of a --set word naming the target layers, or false for another word.
+bool TargetLayersValue(const std::string& word, std::string* value) {
+    size_t eq = word.find('=');
+    if (eq == std::string::npos || UpperName(word.substr(0, eq)) != kTargetLayers) return false;
+    *value = word.substr(eq + 1);
+    return true;
+}
+
+}  // namespace
+
+bool ResolveTargetLayers(std::string* word, std::string* why) {
+    std::string value, numbers;
+    if (!TargetLayersValue(*word, &value)) return true;
+    if (!LayerListOfNames(value, &numbers, why)) return false;
+    *word = word->substr(0, word->find('=') + 1) + numbers;
+    return true;
+}
+
+std::vector<std::string> WithLayerNamesAsNumbers(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const std::string& word : words) {
+        std::string value, numbers;
+        if (!TargetLayersValue(word, &value)) {
+            out.push_back(word);
+            continue;
+        }
+        for (size_t start = 0;;) {
+            size_t bar = value.find('|', start);
+            std::string piece = value.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            int32_t n = -1;
+            bool name = !piece.empty() && !NumericLayerName(piece, &n) &&
+                        piece.find_first_not_of("0123456789+- ") != std::string::npos;
+            numbers += (start ? "|" : "") + (name ? std::to_string(NamedLayerNumber(UpperName(piece))) : piece);
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        out.push_back(word.substr(0, word.find('=') + 1) + numbers);
+    }
+    return out;
 }
 
 }  // namespace vekhost

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "vekhost/DrawingLoad.h"
@@ -15,46 +14,55 @@ namespace vekhost {
 
 enum ExitStatus {
     kExitDone = 0,
-    kExitFailed = 1,    // bad input, a refused setting, an output that cannot be written
-    kExitUsage = 2,     // bad words on the command line
-    kExitNoPlugin = 3,  // the plug-in module cannot be loaded, or its Startup refuses
+    kExitFailed = 1,     // bad input, a refused setting, an output that cannot be written
+    kExitUsage = 2,      // bad words on the command line
+    kExitNoPlugin = 3,   // the plug-in module cannot be loaded, or its Startup refuses
+    kExitRowFailed = 4,  // the command ran and every output was written, but a row did not make all it should
+};
+
+// The outputs a job is asked for; an empty path: none. A path that names a folder takes the drawing's
+// name with the output's extension there. The JSON may go to standard output ("-"); the text that
+// would go there then goes to standard error, so that standard output carries the JSON alone.
+struct JobOutputs {
+    std::string dxf, png, svg, json;
 };
 
 struct RunOptions {
     std::string drawing;
-    std::string outDxf, png, svg, json;
+    JobOutputs outputs;
     std::string plugin;
     PickFilter pick;
-    std::vector<std::string> layers;                            // --layers: names or numbers, resolved once read
-    std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
-    bool progress = true;                                       // on a terminal
+    std::vector<std::string> layers;    // --layers: names or numbers, looked up once the drawing is read
+    std::vector<std::string> settings;  // the words of every --set, NAME=VALUE, in order
+    bool progress = true;               // on a terminal
     LoadOptions load;
     WriteOptions write;
 };
 
-// Reads the drawing (refused whole on any fault: nothing is written), writes the settings, loads the
-// plug-in, runs its command on the picked figures and writes what was asked: the drawing with the new
-// figures, its picture, the JSON report; prints the summary per row and the message log.
+// Checks the outputs (none may name the drawing or another output) and the settings, reads the drawing
+// (refused whole on any fault), loads the plug-in, runs its command on the picked figures with the run's
+// own settings (stored for its start only, then put back) and writes what was asked, all or nothing:
+// the drawing with the new figures, its pictures, the JSON report; prints the summary per row, from the
+// settings the run used, and the message log.
 int RunJob(const RunOptions& options, std::FILE* out, std::FILE* err);
 
 struct ShowOptions {
     std::string drawing;
-    std::string outDxf, png, svg, json;
+    JobOutputs outputs;
     LoadOptions load;
 };
 
-// Reads the drawing and tells what it holds; writes it back, its picture and its JSON when asked.
+// Reads the drawing and tells what it holds; writes it back, its pictures and its JSON when asked, all
+// or nothing.
 int ShowJob(const ShowOptions& options, std::FILE* out, std::FILE* err);
 
 // Loads the plug-in and sends it the settings event (its settings dialog).
 int SettingsJob(const std::string& plugin, std::FILE* out, std::FILE* err);
 
 struct PictureOptions;
-// Writes the pictures asked for (an empty path: none), saying what was written; false when one fails.
+// Writes the pictures asked for (an empty path: none), both or neither, saying what was written; false
+// when one cannot be.
 bool WritePictures(const std::string& png, const std::string& svg, const PictureOptions& options, std::FILE* out,
                    std::FILE* err);
-
-// "NAME=VALUE" into its two parts; false without a name or an "=".
-bool SplitSetting(const std::string& text, std::pair<std::string, std::string>* setting);
 
 }  // namespace vekhost

@@ -140,22 +140,31 @@ bool RunSettingsEvent(int32_t* result, std::string* error) {
     return true;
 }
 
-bool RunCommand(CommandRun* run, std::string* error, const PickFilter& filter) {
+bool StartCommand(CommandRun* run, std::string* error) {
     if (!VekHstIsRegistered()) {
         *error = "no plug-in is registered with the host";
         return false;
     }
-    std::vector<int32_t> before = vekbuild::AllSegments();
+    run->before = vekbuild::AllSegments();
     run->startResult = VekHstRunStart();
+    return true;
+}
+
+void FinishCommand(CommandRun* run, const PickFilter& filter) {
     run->picked = DetectableClosedFigures(filter);
     VekHstClearSelection();
     for (int32_t seg : run->picked) VekHstAddSelection(seg, 0);
     run->executeResult = VekHstHasExecute() ? VekHstExecute(0, 0, 0, 0) : -1;
     VekHstRunEnd();
-    std::set<int32_t> old(before.begin(), before.end());
+    std::set<int32_t> old(run->before.begin(), run->before.end());
     run->made.clear();
     for (int32_t seg : vekbuild::AllSegments())
         if (!old.count(seg)) run->made.push_back(seg);
+}
+
+bool RunCommand(CommandRun* run, std::string* error, const PickFilter& filter) {
+    if (!StartCommand(run, error)) return false;
+    FinishCommand(run, filter);
     return true;
 }
 

@@ -38,6 +38,7 @@ bool FigureExtents(int32_t segment, double* x0, double* y0, double* x1, double* 
 struct CommandRun {
     int32_t startResult = -1;
     int32_t executeResult = -1;
+    std::vector<int32_t> before;  // the segments before the start callback
     std::vector<int32_t> picked;
     std::vector<int32_t> made;  // segments that exist after the command and did not before
 };
@@ -46,6 +47,11 @@ struct CommandRun {
 // layers' detection is the plug-in's to set), the execute callback with event 0, the end callback.
 // False when no plug-in is registered.
 bool RunCommand(CommandRun* run, std::string* error, const PickFilter& filter = PickFilter());
+// RunCommand in its two steps, for a caller that works between the start callback (where the plug-in
+// loads its settings) and the rest: StartCommand is false when no plug-in is registered, and then
+// FinishCommand is not to be called.
+bool StartCommand(CommandRun* run, std::string* error);
+void FinishCommand(CommandRun* run, const PickFilter& filter = PickFilter());
 
 // The settings event: the start callback (which installs the execute callback), the execute callback
 // with event 7, the end callback. Answers the execute callback's result; false when nothing is registered.

@@ -351,55 +351,65 @@ void Draw(cairo_t* cr, const PictureOptions& o, const std::vector<Figure>& figur
     }
 }
 
-// Renders onto the surface `make` creates at the picture's size; `finish` writes it out.
+// Cairo hands the picture over in pieces; they are kept in memory, so the file is written (or not) with
+// the run's other outputs. Nothing may be thrown back through Cairo.
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+}
+
+bool CairoFailed(cairo_status_t status, std::string* error) {
+    if (status == CAIRO_STATUS_SUCCESS) return false;
+    *error = std::string("the picture cannot be drawn (") + cairo_status_to_string(status) + ")";
+    return true;
+}
+
+// Renders onto the surface `make` creates at the picture's size; `finish` hands its bytes over.
 template <class MakeSurface, class Finish>
-bool Render(const PictureOptions& o, const std::string& path, std::string* error, MakeSurface make, Finish finish) {
+bool Render(const PictureOptions& o, std::string* bytes, std::string* error, MakeSurface make, Finish finish) {
     Bounds b;
     std::vector<Figure> figures = ReadDrawing(&b);
     if (b.Empty()) b = Bounds{0, 0, 100, 100};
     Layout l = MakeLayout(o, b, LegendRows(o, figures).size());
-    std::string temporary = TemporaryPathFor(path);
-    cairo_surface_t* surface = make(temporary, l.width, l.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+    bytes->clear();
+    cairo_surface_t* surface = make(bytes, l.width, l.height);
+    if (CairoFailed(cairo_surface_status(surface), error)) {
         cairo_surface_destroy(surface);
-        DiscardFile(temporary);
         return false;
     }
     cairo_t* cr = cairo_create(surface);
     Draw(cr, o, figures, l);
     cairo_destroy(cr);
-    cairo_status_t st = finish(surface, temporary);
+    cairo_status_t st = finish(surface, bytes);
     cairo_surface_destroy(surface);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": " + cairo_status_to_string(st);
-        DiscardFile(temporary);
-        return false;
-    }
-    return CommitFile(temporary, path, error);
+    return !CairoFailed(st, error);
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const PictureOptions& o, std::string* error) {
+bool PngBytes(const PictureOptions& o, std::string* bytes, std::string* error) {
     return Render(
-        o, path, error,
-        [](const std::string&, double w, double h) {
+        o, bytes, error,
+        [](std::string*, double w, double h) {
             return cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
         },
-        [](cairo_surface_t* s, const std::string& temporary) {
+        [](cairo_surface_t* s, std::string* out) {
             cairo_surface_flush(s);
-            return cairo_surface_write_to_png(s, temporary.c_str());
+            return cairo_surface_write_to_png_stream(s, AppendBytes, out);
         });
 }
 
-bool WriteSvg(const std::string& path, const PictureOptions& o, std::string* error) {
+bool SvgBytes(const PictureOptions& o, std::string* bytes, std::string* error) {
     return Render(
-        o, path, error,
-        [](const std::string& temporary, double w, double h) {
-            return cairo_svg_surface_create(temporary.c_str(), w, h);
+        o, bytes, error,
+        [](std::string* out, double w, double h) {
+            return cairo_svg_surface_create_for_stream(AppendBytes, out, w, h);
         },
-        [](cairo_surface_t* s, const std::string&) {
+        [](cairo_surface_t* s, std::string*) {
             cairo_surface_finish(s);
             return cairo_surface_status(s);
         });
@@ -407,16 +417,36 @@ bool WriteSvg(const std::string& path, const PictureOptions& o, std::string* err
 
 #else
 
-bool WritePng(const std::string& path, const PictureOptions&, std::string* error) {
-    *error = path + ": this build of vekhost has no picture support";
+bool PngBytes(const PictureOptions&, std::string*, std::string* error) {
+    *error = "this build of vekhost has no picture support";
     return false;
 }
 
-bool WriteSvg(const std::string& path, const PictureOptions&, std::string* error) {
-    *error = path + ": this build of vekhost has no picture support";
+bool SvgBytes(const PictureOptions&, std::string*, std::string* error) {
+    *error = "this build of vekhost has no picture support";
     return false;
 }
 
 #endif
+
+namespace {
+
+bool WritePicture(bool (*render)(const PictureOptions&, std::string*, std::string*), const std::string& path,
+                  const PictureOptions& o, std::string* error) {
+    std::string bytes;
+    if (render(o, &bytes, error)) return WriteFileAtomically(path, bytes, error);
+    *error = path + ": " + *error;
+    return false;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const PictureOptions& o, std::string* error) {
+    return WritePicture(PngBytes, path, o, error);
+}
+
+bool WriteSvg(const std::string& path, const PictureOptions& o, std::string* error) {
+    return WritePicture(SvgBytes, path, o, error);
+}
 
 }  // namespace vekhost

@@ -18,6 +18,11 @@ struct PictureOptions {
     std::string unit = "units";  // the drawing's units, on the scale bar ("mm", "in")
 };
 
+// The picture's bytes, for a caller that writes them with other outputs. False with a message in *error
+// when it cannot be drawn, or when this build has no picture support.
+bool PngBytes(const PictureOptions& options, std::string* bytes, std::string* error);
+bool SvgBytes(const PictureOptions& options, std::string* bytes, std::string* error);
+
 // Both answer false with a message in *error when the picture cannot be written, or when this build
 // has no picture support. The file is written whole or not at all (a temporary file, then a rename).
 bool WritePng(const std::string& path, const PictureOptions& options, std::string* error);

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "settings/RowRecords.h"
 #include "settings/Tables.h"
 #include "vekhost/Outline.h"
 #include "veklib/Build.h"
@@ -152,8 +153,6 @@ json MessagesJson() {
 
 namespace {
 
-const int kRows[] = {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23};
-
 bool ReadFlag(const SettingReader& read, const std::string& name, bool* flag) {
     std::string text;
     if (!read(name, &text)) return false;
@@ -161,20 +160,49 @@ bool ReadFlag(const SettingReader& read, const std::string& name, bool* flag) {
     return true;
 }
 
-RowSummary ReadRow(const SettingReader& read, int row, size_t picked) {
+bool ReadColumn(const SettingReader& read, int32_t row, Column column, std::string* text) {
+    const SettingValue* value = RowValue(row, column);
+    return value && read(value->name, text);
+}
+
+// The first of the row's settings that the plug-in cannot use, as "mOffset11 'nan' is not a decimal
+// number"; empty when every one can be used.
+std::string RowProblem(const SettingReader& read, const RowSpec& spec) {
+    const FamilySpec& family = FamilyOf(spec.family);
+    for (int i = 0; i < family.columnCount; ++i) {
+        const SettingValue* value = RowValue(spec.row, family.columns[i]);
+        std::string text;
+        if (!read(value->name, &text)) continue;
+        SettingFault fault = CheckSettingText(*value, text);
+        // Colour and line-type names the plug-in does not know fall back to the first of their table.
+        if (fault == SettingFault::kNone || value->form == SettingForm::kColour ||
+            value->form == SettingForm::kLineType)
+            continue;
+        return std::string(value->name) + " '" + text + "' " + SettingFaultText(fault);
+    }
+    return std::string();
+}
+
+RowSummary ReadRow(const SettingReader& read, const RowSpec& spec, size_t picked) {
     RowSummary s;
-    s.row = row;
-    std::string n = std::to_string(row), layer, colour, lineType;
-    s.known = ReadFlag(read, "mIsCheck" + n, &s.enabled) && read("mLayer" + n, &layer) && read("mColor" + n, &colour) &&
-              read("mLType" + n, &lineType);
-    if (row >= 11) s.known = s.known && ReadFlag(read, "mIsCheckJoin" + n, &s.merged);
-    if (!s.known) return RowSummary{row, false, false, false, 0, 0, 0, 0, 0};
-    s.layer = static_cast<int32_t>(std::atoi(layer.c_str()));
+    s.row = spec.row;
+    std::string layer, colour, lineType;
+    s.known = ReadFlag(read, RowValue(spec.row, Column::kIsCheck)->name, &s.enabled) &&
+              ReadColumn(read, spec.row, Column::kLayer, &layer) && ReadColumn(read, spec.row, Column::kColor, &colour) &&
+              ReadColumn(read, spec.row, Column::kLType, &lineType);
+    if (const SettingValue* join = RowValue(spec.row, Column::kIsCheckJoin))
+        s.known = s.known && ReadFlag(read, join->name, &s.merged);
+    if (!s.known) return RowSummary{spec.row, false, false, false, 0, 0, 0, 0, 0, {}};
+    s.layer = SettingInt(layer);
     ColorTable colours = BuildColorTable();
     LineTypeTable lineTypes = BuildLineTypeTable();
     s.colour = colours.entries[FindColor(colours, colour)].number;
     s.lineType = lineTypes.entries[FindLineType(lineTypes, lineType)].number;
-    if (s.enabled) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
+    // A check box stored as neither 0 nor 1 is not taken as off in silence: the plug-in names it too.
+    std::string check;
+    bool checkReadable = ReadColumn(read, spec.row, Column::kIsCheck, &check) && (check == "0" || check == "1");
+    if (s.enabled || !checkReadable) s.problem = RowProblem(read, spec);
+    if (s.enabled && s.problem.empty()) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
     return s;
 }
 
@@ -184,7 +212,7 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
     RunSummary summary;
     summary.picked = picked;
     if (read)
-        for (int row : kRows) summary.rows.push_back(ReadRow(read, row, picked));
+        for (const RowSpec& spec : kRowSpecs) summary.rows.push_back(ReadRow(read, spec, picked));
     std::map<int32_t, size_t> other;
     for (int32_t seg : made) {
         int32_t layer = VekSgmGetLayer(seg);
@@ -205,6 +233,10 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
             ++other[layer];
     }
     for (auto& kv : other) summary.otherLayers.push_back(kv);
+    for (RowSummary& r : summary.rows) {
+        if (r.merged && r.made > 1) r.left = r.made, r.made = 0;
+        r.failed = r.expected > r.made ? r.expected - r.made : 0;
+    }
     return summary;
 }
 
@@ -220,7 +252,9 @@ json RunSummaryJson(const RunSummary& s) {
                           {"lineType", r.lineType},
                           {"expected", r.expected},
                           {"made", r.made},
-                          {"failed", r.expected > r.made ? r.expected - r.made : 0}});
+                          {"failed", r.failed}});
+            if (r.merged) j["left"] = r.left;
+            if (!r.problem.empty()) j["unusable"] = r.problem;
         }
         rows.push_back(j);
     }
@@ -236,20 +270,38 @@ void PrintRunSummary(const RunSummary& s, std::FILE* out) {
         if (!r.known) unknown += " " + std::to_string(r.row);
     if (!unknown.empty()) std::fprintf(out, "  rows whose settings are not stored:%s\n", unknown.c_str());
     for (const RowSummary& r : s.rows) {
-        if (!r.known || (!r.enabled && r.made == 0)) continue;
-        std::fprintf(out, "  row %2d%s on layer %d: made %zu of %zu", r.row, r.merged ? " (merged)" : "", r.layer,
-                     r.made, r.expected);
-        if (r.expected > r.made) std::fprintf(out, ", %zu failed", r.expected - r.made);
-        std::fprintf(out, "\n");
+        if (!r.known || (!r.enabled && r.made == 0 && r.problem.empty())) continue;
+        if (!r.problem.empty()) {
+            std::fprintf(out, "  row %2d not made: %s\n", r.row, r.problem.c_str());
+            continue;
+        }
+        std::fprintf(out, "  row %2d%s on layer %d: ", r.row, r.merged ? " (merged)" : "", r.layer);
+        if (r.left > 0)
+            std::fprintf(out, "failed, %zu per-figure figure%s left\n", r.left, r.left == 1 ? "" : "s");
+        else if (r.failed > 0)
+            std::fprintf(out, "made %zu of %zu, %zu failed\n", r.made, r.expected, r.failed);
+        else
+            std::fprintf(out, "made %zu of %zu\n", r.made, r.expected);
     }
     for (const auto& kv : s.otherLayers)
         std::fprintf(out, "  layer %d: %zu new figure%s\n", kv.first, kv.second, kv.second == 1 ? "" : "s");
 }
 
+bool AnyRowFailed(const RunSummary& s) {
+    for (const RowSummary& r : s.rows)
+        if (r.known && (r.failed > 0 || !r.problem.empty())) return true;
+    return false;
+}
+
+// A prompt asks the user to pick, which the host program does in the user's place: it is quoted as what
+// the host's message line showed, not printed as a question left waiting for an answer.
 void PrintMessages(std::FILE* out) {
-    for (int32_t i = 0; i < VekHstMessageCount(); ++i)
-        std::fprintf(out, "%s %s\n", VekHstMessageKind(i) == kVekMessageBox ? "[message box]" : "[prompt]",
-                     VekHstMessageText(i));
+    for (int32_t i = 0; i < VekHstMessageCount(); ++i) {
+        if (VekHstMessageKind(i) == kVekMessageBox)
+            std::fprintf(out, "[message box] %s\n", VekHstMessageText(i));
+        else
+            std::fprintf(out, "message line: \"%s\"\n", VekHstMessageText(i));
+    }
 }
 
 }  // namespace vekhost

@@ -29,7 +29,9 @@ using SettingReader = std::function<bool(const std::string& name, std::string* t
 
 // One row of the plug-in's settings and what the run made for it. A row makes one figure per picked
 // figure, or one in all when it is merged (contour and hole rows); the new figures are given to rows by
-// their layer, and among rows that share a layer by colour and line type, in row order.
+// their layer, and among rows that share a layer by colour and line type, in row order. A merged row
+// whose layer received more than one figure made no merged figure: what lies there are the per-figure
+// contours a failed merge leaves as the row's result (`left`).
 struct RowSummary {
     int row = 0;
     bool known = false;  // its settings could be read
@@ -40,6 +42,9 @@ struct RowSummary {
     int32_t lineType = 0;
     size_t expected = 0;
     size_t made = 0;
+    std::string problem;  // the setting that keeps an enabled row from being made, and why; else empty
+    size_t left = 0;    // a merged row that failed: the per-figure figures left on its layer
+    size_t failed = 0;  // how many of the expected figures were not made
 };
 
 struct RunSummary {
@@ -48,9 +53,12 @@ struct RunSummary {
     std::vector<std::pair<int32_t, size_t>> otherLayers;  // new figures no row claims, per layer
 };
 
-// Rows 1 to 5, 11 to 14, 21 to 23 from the settings `read` gives (no rows when `read` is empty).
+// Every row of the row table, from the settings `read` gives (no rows when `read` is empty).
 RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vector<int32_t>& made);
 nlohmann::json RunSummaryJson(const RunSummary& summary);
+// True when an enabled row did not make every figure it should have, or could not be made at all for a
+// setting it cannot use: the run's exit status says so.
+bool AnyRowFailed(const RunSummary& summary);
 // The summary as lines of text: one per row that is enabled or made something, then the new figures on
 // other layers.
 void PrintRunSummary(const RunSummary& summary, std::FILE* out);

@@ -66,7 +66,7 @@ void PlaceElement(int32_t element, int32_t segment, size_t index) {
     place.hint = index;
 }
 
-bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= 999999; }
+bool IsValidLayerNumber(int32_t id) { return id >= 0 && id <= kLargestLayerNumber; }
 
 Layer& EnsureLayer(int32_t id) {
     auto& layers = TheDrawing().layers;

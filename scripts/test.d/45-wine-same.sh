@@ -22,13 +22,13 @@ windows config reset
 native run "$plate" "${rows[@]}" -o "$work/plugin-native.dxf"
 windows run "$plate" "${rows[@]}" -o "$work/plugin-wine.dxf"
 # The plug-in's settings are in the prefix's registry, as the Windows registry holds them: all 96 values
-# under the plug-in's key, with what the run stored.
+# under the plug-in's key, the run's own --set values put back after it (mIsCheck23 at its default).
 key='HKCU\SOFTWARE\Kestrane\VEK\Trelmor'
 wine reg query "$key" </dev/null >"$work/registry.txt" 2>/dev/null
 values=$(grep -c -E '^\s+m[A-Za-z]+[0-9]*\s+REG_SZ' "$work/registry.txt" || true)
 [ "$values" -eq 96 ] || { echo "the prefix's registry holds $values of the 96 settings"; cat "$work/registry.txt"; exit 1; }
-grep -q -E '^\s+mIsCheck23\s+REG_SZ\s+1\s*$' "$work/registry.txt" ||
-    { echo "mIsCheck23 is not 1 in the prefix's registry"; exit 1; }
+grep -q -E '^\s+mIsCheck23\s+REG_SZ\s+0\s*$' "$work/registry.txt" ||
+    { echo "mIsCheck23 is not back at 0 in the prefix's registry"; exit 1; }
 echo "the prefix's registry holds the 96 settings under $key"
 
 for run in module plugin; do

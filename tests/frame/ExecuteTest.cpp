@@ -6,6 +6,7 @@
 #include "frame/Frame.h"
 #include "frame/Operations.h"
 #include "platform/RootFolder.h"
+#include "settings/RowRecords.h"
 #include "settings/Settings.h"
 #include "veklib/Build.h"
 
@@ -25,19 +26,21 @@ std::string Num(double v) {
     return s.str();
 }
 
-bool RecordCorner(int row, FigureRef f) {
-    gCalls.push_back("corner " + std::to_string(row) + " fig=" + std::to_string(f.id));
+bool RecordCorner(const CornerRow& row, FigureRef f) {
+    gCalls.push_back("corner " + std::to_string(row.row) + " fig=" + std::to_string(f.id));
     return true;
 }
 // A contour's result gets the id 100000 * row + the source id, so the chain's source shows in the calls.
-bool RecordContour(int32_t row, FigureRef f, FigureRef* result, double d, double r) {
+bool RecordContour(const ContourRow& contour, FigureRef f, FigureRef* result, double d, double r) {
+    int32_t row = contour.row;
     gCalls.push_back("contour " + std::to_string(row) + " fig=" + std::to_string(f.id) + " d=" + Num(d) +
                      " r=" + Num(r));
     if (++gContourCalls == gFailContourAt) return false;
     *result = FigureRef{f.tag, ContourId(row, f.id)};
     return true;
 }
-bool RecordMerged(int32_t row, int32_t count, const FigureRef* inputs, FigureRef* result) {
+bool RecordMerged(const ContourRow& contour, int32_t count, const FigureRef* inputs, FigureRef* result) {
+    int32_t row = contour.row;
     std::string s = "merged " + std::to_string(row) + " n=" + std::to_string(count);
     for (int32_t i = 1; i <= count; ++i) s += " " + std::to_string(inputs[i].id);
     gCalls.push_back(s);
@@ -45,12 +48,17 @@ bool RecordMerged(int32_t row, int32_t count, const FigureRef* inputs, FigureRef
     *result = FigureRef{0, 9000 + row};
     return true;
 }
-bool RecordFigureHoles(FigureRef f) {
-    gCalls.push_back("holes fig=" + std::to_string(f.id));
+std::string RowList(const HoleRow* rows, int32_t count) {
+    std::string s;
+    for (int32_t i = 0; i < count; ++i) s += (i ? "," : " rows=") + std::to_string(rows[i].row);
+    return s;
+}
+bool RecordFigureHoles(const HoleRow* rows, int32_t rowCount, FigureRef f) {
+    gCalls.push_back("holes fig=" + std::to_string(f.id) + RowList(rows, rowCount));
     return true;
 }
-bool RecordMergedHoles(int32_t count, const FigureRef* figures) {
-    std::string s = "merged holes n=" + std::to_string(count);
+bool RecordMergedHoles(const HoleRow* rows, int32_t rowCount, int32_t count, const FigureRef* figures) {
+    std::string s = "merged holes n=" + std::to_string(count) + RowList(rows, rowCount);
     for (int32_t i = 1; i <= count; ++i) s += " " + std::to_string(figures[i].id);
     gCalls.push_back(s);
     return gMergedHolesResult;
@@ -72,13 +80,10 @@ protected:
         gOperations = FrameOperations{RecordCorner, RecordContour, RecordMerged, RecordFigureHoles,
                                       RecordMergedHoles, RecordDialog};
         gTempSegments = TempSegmentList();
-        // Every row off, with the stored defaults' distances and radii.
-        gSettings = Settings();
-        gSettings.mOffset11 = "5";
-        gSettings.mOffset12 = "6";
-        gSettings.mOffset13 = "7";
-        gSettings.mOffset14 = "7";
-        gSettings.mCornerR11 = gSettings.mCornerR12 = gSettings.mCornerR13 = gSettings.mCornerR14 = "3.0";
+        // Every row off, with the defaults' distances (5, 6, 7, 7) and radii (3.0).
+        gSettings = DefaultSettings();
+        for (const SettingValue& value : kSettingValues)
+            if (value.row != 0 && value.column == Column::kIsCheck) gSettings.*(value.number) = 0;
         // Two closed figures and an open one, selected.
         a_ = vekbuild::Rectangle(6, 0, 0, 10, 10);
         b_ = vekbuild::Circle(6, {30, 5}, 4);
@@ -157,9 +162,9 @@ TEST_F(Execute, CornerRowsHolesPerFigureAndMerged) {
     gSettings.mIsCheck21 = 1;
     gSettings.mIsCheck22 = gSettings.mIsCheckJoin22 = 1;
     ExecuteFunc(0, 0, 0, 0);
-    std::vector<std::string> want = {"corner 1 " + Fig(a_), "corner 3 " + Fig(a_), "holes " + Fig(a_),
-                                     "corner 1 " + Fig(b_), "corner 3 " + Fig(b_), "holes " + Fig(b_),
-                                     "merged holes n=2 " + std::to_string(a_) + " " + std::to_string(b_)};
+    std::vector<std::string> want = {"corner 1 " + Fig(a_), "corner 3 " + Fig(a_), "holes " + Fig(a_) + " rows=21",
+                                     "corner 1 " + Fig(b_), "corner 3 " + Fig(b_), "holes " + Fig(b_) + " rows=21",
+                                     "merged holes n=2 rows=22 " + std::to_string(a_) + " " + std::to_string(b_)};
     EXPECT_EQ(gCalls, want);
     EXPECT_EQ(VekHstMessageCount(), 0);
     gMergedHolesResult = false;
@@ -185,6 +190,62 @@ TEST_F(Execute, AnEmptySelectionStillRunsTheMergedChain) {
     EXPECT_EQ(ExecuteFunc(0, 0, 0, 0), 0);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"merged 11 n=0"}));
     EXPECT_EQ(VekHstMessageCount(), 0);  // a false merge with nothing to merge ends quietly
+}
+
+// A row whose setting cannot be used does nothing, and one message names every such row with its
+// setting; the other rows run as usual.
+TEST_F(Execute, ARowWithAnUnusableSettingDoesNothingAndSaysSoOnce) {
+    struct Case {
+        std::string Settings::*text;
+        int32_t Settings::*flag;
+        const char* value;
+        const char* named;  // what the message must hold
+    };
+    const Case cases[] = {
+        {&Settings::mLayer3, nullptr, "4294967396", u8"3행: mLayer3 = \"4294967396\" (레이어 번호는 0~999999입니다)"},
+        {&Settings::mLayer3, nullptr, "-1", u8"mLayer3 = \"-1\""},
+        {&Settings::mLayer3, nullptr, "1OO", u8"mLayer3 = \"1OO\" (정수가 아닙니다)"},
+        {&Settings::mOffset3, nullptr, "nan", u8"mOffset3 = \"nan\" (숫자가 아닙니다)"},
+        {&Settings::mOffset3, nullptr, "inf", u8"(숫자가 아닙니다)"},
+        {&Settings::mOffset3, nullptr, "0,2", u8"(숫자가 아닙니다)"},
+        {&Settings::mOffset3, nullptr, "1e12", u8"(1000000을 넘는 값입니다)"},
+        {&Settings::mChamfer3, nullptr, "1e400", u8"mChamfer3"},
+        {nullptr, &Settings::mIsCornerConv3, nullptr, u8"3행: mIsCornerConv3 (0 또는 1이어야 합니다)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        SetUp();
+        gSettings.mIsCheck1 = gSettings.mIsCheck3 = 1;
+        if (c.text) gSettings.*(c.text) = c.value;
+        if (c.flag) gSettings.unreadableFlags[static_cast<size_t>(SettingIndex(*RowValue(3, Column::kIsCornerConv)))] = true;
+        ExecuteFunc(0, 0, 0, 0);
+        EXPECT_EQ(gCalls, (std::vector<std::string>{"corner 1 " + Fig(a_), "corner 1 " + Fig(b_)}));
+        ASSERT_EQ(VekHstMessageCount(), 1);
+        std::string message = VekHstMessageText(0);
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
+}
+
+// The contour family's own bounds: a distance above 0, a minimum radius not below 0; a later row of the
+// chain still derives from the last one made.
+TEST_F(Execute, AnUnusableContourRowLeavesTheChainToTheOthers) {
+    gSettings.mIsCheck11 = gSettings.mIsCheck12 = gSettings.mIsCheck13 = 1;
+    for (const char* bad : {"-5", "0"}) {
+        SetUp();
+        gSettings.mIsCheck11 = gSettings.mIsCheck12 = gSettings.mIsCheck13 = 1;
+        gSettings.mOffset12 = bad;
+        ExecuteFunc(0, 0, 0, 0);
+        ASSERT_EQ(gCalls.size(), 4u) << bad;
+        EXPECT_EQ(gCalls[1], Contour(13, ContourId(11, a_), 2, 0)) << bad;
+        EXPECT_EQ(VekHstMessageCount(), 1) << bad;
+    }
+    SetUp();
+    gSettings.mIsCheck11 = 1;
+    gSettings.mCornerR11 = "-3";
+    ExecuteFunc(0, 0, 0, 0);
+    EXPECT_TRUE(gCalls.empty());
+    ASSERT_EQ(VekHstMessageCount(), 1);
+    EXPECT_NE(std::string(VekHstMessageText(0)).find(u8"mCornerR11 = \"-3\" (음수일 수 없습니다)"), std::string::npos);
 }
 
 TEST_F(Execute, OtherEventsDoNothing) {

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
+#include "settings/RowRecords.h"
 #include "veklib/Build.h"
 
 namespace contourcheck {
 
 // A fresh drawing, no fault armed, and contour row 11 on layer 7 in colour 3 and line type 2.
+// Row 11 as the contour tests run it: layer 7, colour 3, line type 2 (its distance and radius are given
+// to each call).
+inline const ContourRow kRow11{11, false, 7, 5.0, 3.0, 3, 2};
+
 class RowDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VekHstReset();
         VekHstClearFaults();
-        gSettings = Settings();
-        gSettings.mLayer11 = "7";
-        gSettings.mColor11 = 3;
-        gSettings.mLType11 = 2;
     }
     void TearDown() override { VekHstClearFaults(); }
 };

@@ -28,7 +28,7 @@ protected:
         std::vector<int32_t> existing = vekbuild::AllSegments();
         std::set<int32_t> before(existing.begin(), existing.end());
         FigureRef result{0, -1};
-        EXPECT_TRUE(MakeContourClearance(11, figure, &result, x, R));
+        EXPECT_TRUE(MakeContourClearance(kRow11, figure, &result, x, R));
         EXPECT_EQ(result.tag, kTag);
         EXPECT_EQ(VekSgmGetLayer(result.id), kRowLayer);
         for (int32_t e : vekbuild::ElementIds(result.id)) {
@@ -305,7 +305,7 @@ TEST_F(ContourTest, DerivedRowsOfNoOrNegativeDistance) {
     Shape rect = RectangleShape(0, 0, 40, 20);
     FigureRef figure = Pick(rect);
     FigureRef first{0, -1};
-    ASSERT_TRUE(MakeContourClearance(11, figure, &first, 5.0, 3.0));
+    ASSERT_TRUE(MakeContourClearance(kRow11, figure, &first, 5.0, 3.0));
     int32_t copy = Contour(first, 0.0, 0.0);
     ExpectContour("derived-zero", rect, copy, {5.0, 0.0, true});
     int32_t inward = Contour(first, -2.0, 0.0);
@@ -318,7 +318,7 @@ TEST_F(ContourTest, MergeFailingAtTheThirdPieceShowsItsNumber) {
     // working copies. Refusing the third merge's first copy fails it before anything is cut.
     VekHstFailCalls("VekSgmEditSegment", 5, 1);
     FigureRef result{0, -1};
-    EXPECT_FALSE(MakeContourClearance(11, figure, &result, 5.0, 3.0));
+    EXPECT_FALSE(MakeContourClearance(kRow11, figure, &result, 5.0, 3.0));
     EXPECT_EQ(result.id, -1);
     ASSERT_EQ(VekHstMessageCount(), 1);
     EXPECT_STREQ(VekHstMessageText(0), u8"형상을 Join 할 수 없습니다.(3)");
@@ -336,7 +336,7 @@ TEST_F(ContourTest, OpenFigureIsRefused) {
     vekbuild::AddLine(seg, {0, 0}, {10, 0});
     vekbuild::AddLine(seg, {10, 0}, {10, 10});
     FigureRef result{0, -1};
-    EXPECT_FALSE(MakeContourClearance(11, FigureRef{kTag, seg}, &result, 5.0, 3.0));
+    EXPECT_FALSE(MakeContourClearance(kRow11, FigureRef{kTag, seg}, &result, 5.0, 3.0));
     EXPECT_EQ(result.id, -1);
     ASSERT_EQ(VekHstMessageCount(), 1);
     EXPECT_STREQ(VekHstMessageText(0), u8"형상이 결합이 되어있어야 합니다.");

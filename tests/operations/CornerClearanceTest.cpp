@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "operations/CornerClearance.h"
+#include "settings/RowRecords.h"
 #include "settings/Settings.h"
 #include "settings/Tables.h"
 #include "tests/operations/CornerFigures.h"
@@ -134,17 +135,19 @@ protected:
         VekHstReset();
         VekHstClearFaults();
         // The rows at their defaults, stored as the loader stores them.
-        gSettings = Settings{};
-        ColorTable colors = BuildColorTable();
-        LineTypeTable lineTypes = BuildLineTypeTable();
-        for (const SettingValue& v : kSettingValues) ApplySettingText(v, v.defaultText, colors, lineTypes, &gSettings);
+        gSettings = DefaultSettings();
     }
     void TearDown() override { VekHstClearFaults(); }
 
-    // Runs a row on a figure; answers the operation's result and the segments it made.
+    // Runs a row on a figure, its record read from gSettings as the command reads it (the row taken as
+    // enabled); answers the operation's result and the segments it made.
     bool Run(int row, int32_t seg, std::vector<int32_t>* made) {
         std::vector<int32_t> before = vekbuild::AllSegments();
-        bool ok = MakeCornerClearance(row, FigureRef{kTag, seg});
+        Settings enabled = gSettings;
+        enabled.*(RowValue(row, Column::kIsCheck)->number) = 1;
+        CornerRow record{};
+        EXPECT_EQ(ReadCornerRow(enabled, *FindRow(row), &record, nullptr), RowState::kOn) << "row " << row;
+        bool ok = MakeCornerClearance(record, FigureRef{kTag, seg});
         made->clear();
         for (int32_t s : vekbuild::AllSegments())
             if (std::find(before.begin(), before.end(), s) == before.end()) made->push_back(s);
@@ -281,7 +284,7 @@ TEST_F(CornerClearance, ChamferPointingAlongTheXAxisKeepsItsDrawnLeg) {
         ASSERT_NE(made, -1);
         ExpectSizes(Measure(made).legs, std::vector<double>(8, 1.5));
         std::vector<CornerVertex> expected =
-            cornertest::Enlarged(cornertest::GrownVertices(diamond, SettingDouble(offset)), 0.5);
+            cornertest::Enlarged(cornertest::GrownVertices(diamond, std::stod(offset)), 0.5);
         ExpectSameOutline(made, cornertest::CorneredPolygon(kSourceLayer, expected));
     }
 }
@@ -384,24 +387,16 @@ TEST_F(CornerClearance, AnyOffsetButZeroGoesThroughTheHostOffset) {
     EXPECT_TRUE(made.empty());
 }
 
-// The layer setting converted as atoi converts it; a layer that does not exist is created.
-TEST_F(CornerClearance, LayerSettingIsReadAsANumberAndTheLayerCreated) {
-    const struct {
-        const char* text;
-        int32_t layer;
-    } cases[] = {{"abc", 0}, {"", 0}, {"7x", 7}, {"  12", 12}, {"+3", 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("layer text '") + c.text + "'");
-        VekHstReset();
-        gSettings.mLayer3 = c.text;
-        int32_t seg = Rectangle(kRectangleSizes);
-        VekHstDeleteLayer(c.layer);  // segments are made on layer 0 before they move to their own
-        ASSERT_FALSE(VekLyrHasLayer(c.layer));
-        int32_t made = RunOne(3, seg);
-        ASSERT_NE(made, -1);
-        EXPECT_EQ(VekSgmGetLayer(made), c.layer);
-        EXPECT_TRUE(VekLyrHasLayer(c.layer));
-    }
+// A layer that does not exist is created.
+TEST_F(CornerClearance, TheRowsLayerIsCreated) {
+    VekHstReset();
+    gSettings.mLayer3 = "12";
+    int32_t seg = Rectangle(kRectangleSizes);
+    ASSERT_FALSE(VekLyrHasLayer(12));
+    int32_t made = RunOne(3, seg);
+    ASSERT_NE(made, -1);
+    EXPECT_EQ(VekSgmGetLayer(made), 12);
+    EXPECT_TRUE(VekLyrHasLayer(12));
 }
 
 // Every failure answers false; what was made before it stays in the drawing as it was then.
@@ -411,26 +406,21 @@ TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveWhatWasMade) {
         int row;
         const char* function;  // the host call that refuses, or nullptr
         int32_t skip;
-        const char* layer;  // row's layer text, or nullptr for the default
         int32_t madeLayer;  // the layer of the figure that stays, -1 when none is made
     } cases[] = {
-        {"sense refused", 2, "VekFigGetDirection", 0, nullptr, -1},
-        {"offset refused", 2, "VekFigOffset2", 0, nullptr, -1},
-        {"copy refused", 1, "VekSgmEditSegment", 0, nullptr, -1},
-        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, nullptr, -1},
-        {"record unreadable while planning", 1, "VekFigGetFigure", 3, nullptr, kSourceLayer},
-        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, nullptr, kSourceLayer},
-        {"layer out of the host's range", 1, nullptr, 0, "-5", kSourceLayer},
-        {"layer move refused", 1, "VekSgmChangeLayer", 0, nullptr, kSourceLayer},
-        {"attributes refused", 1, "VekFigSetLineType", 2, nullptr, 100},
-        {"row 0", 0, nullptr, 0, nullptr, -1},
-        {"row 6", 6, nullptr, 0, nullptr, -1},
+        {"sense refused", 2, "VekFigGetDirection", 0, -1},
+        {"offset refused", 2, "VekFigOffset2", 0, -1},
+        {"copy refused", 1, "VekSgmEditSegment", 0, -1},
+        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, -1},
+        {"record unreadable while planning", 1, "VekFigGetFigure", 3, kSourceLayer},
+        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, kSourceLayer},
+        {"layer move refused", 1, "VekSgmChangeLayer", 0, kSourceLayer},
+        {"attributes refused", 1, "VekFigSetLineType", 2, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VekHstReset();
         VekHstClearFaults();
-        if (c.layer) gSettings.mLayer1 = c.layer;
         int32_t seg = Rectangle(kRectangleSizes);
         Snapshot source = Take(seg);
         if (c.function) VekHstFailCalls(c.function, c.skip, 1);
@@ -442,7 +432,6 @@ TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveWhatWasMade) {
             EXPECT_EQ(VekSgmGetLayer(made[0]), c.madeLayer);
         }
         ExpectSame(source, seg);
-        gSettings.mLayer1 = "100";
     }
 }
 

@@ -37,7 +37,9 @@ RowFields Fields(int row) {
 // Every row gets its own layer 280 + N, colour N - 10 and line type N - 20, and the default codes
 // (101, 101, 401); no row is enabled.
 void SetRowDefaults() {
-    gSettings = Settings{};
+    gSettings = DefaultSettings();
+    for (const SettingValue& value : kSettingValues)
+        if (value.row != 0 && value.column == Column::kIsCheck) gSettings.*(value.number) = 0;
     for (int row = 21; row <= 23; ++row) {
         RowFields f = Fields(row);
         *f.code = row == 23 ? "401" : "101";
@@ -62,6 +64,26 @@ void EnableRows(const std::vector<RowUse>& rows) {
         *f.join = use.merged ? 1 : 0;
         *f.clearance = use.clearance;
     }
+}
+
+// The enabled hole rows of gSettings, per figure or merged, as the command reads them.
+std::vector<HoleRow> HoleRows(bool merged) {
+    std::vector<HoleRow> rows;
+    for (const RowSpec& spec : kRowSpecs) {
+        HoleRow row{};
+        if (spec.family == RowFamily::kHole && ReadHoleRow(gSettings, spec, &row, nullptr) == RowState::kOn &&
+            row.merged == merged)
+            rows.push_back(row);
+    }
+    return rows;
+}
+bool FigureHoles(FigureRef figure) {
+    std::vector<HoleRow> rows = HoleRows(false);
+    return MakeFigureHoles(rows.data(), static_cast<int32_t>(rows.size()), figure);
+}
+bool MergedHoles(int32_t count, const FigureRef* figures) {
+    std::vector<HoleRow> rows = HoleRows(true);
+    return MakeMergedHoles(rows.data(), static_cast<int32_t>(rows.size()), count, figures);
 }
 
 // ---- Figures ----------------------------------------------------------------------------------------
@@ -288,8 +310,8 @@ TEST_F(HoleClearanceTest, WorkedExamples) {
         std::vector<FigureRef> figures = Build(k.figures);
         size_t before = vekbuild::AllSegments().size();
 
-        bool made = k.merged ? MakeMergedHoles(static_cast<int32_t>(figures.size() - 1), figures.data())
-                             : MakeFigureHoles(figures[1]);
+        bool made = k.merged ? MergedHoles(static_cast<int32_t>(figures.size() - 1), figures.data())
+                             : FigureHoles(figures[1]);
         ASSERT_TRUE(made);
         EXPECT_EQ(VekHstMessageCount(), 0);
         EXPECT_EQ(VekHstOutstandingHoleData(), 0) << "the request's data is released";
@@ -318,7 +340,7 @@ TEST_F(HoleClearanceTest, CodesFrom401To499CarryTheirTwoWords) {
         SCOPED_TRACE(code);
         EnableRows({{21, false, "2"}});
         gSettings.mCode21 = std::to_string(code);
-        ASSERT_TRUE(MakeFigureHoles(Ref(square)));
+        ASSERT_TRUE(FigureHoles(Ref(square)));
         Received r = LastRequest();
         ASSERT_EQ(r.count, 1);
         EXPECT_EQ(BytesOf(r.holes[0]), HoleImage(code, RowLayer(21), 18.5, 21 - 10, 21 - 20));
@@ -346,7 +368,7 @@ TEST_F(HoleClearanceTest, AnUnreadableMasterFileMakesNoHoleAtAll) {
         ASSERT_TRUE(std::filesystem::remove(MasterFile(k.missing)));
         EnableRows(k.rows);
         std::vector<FigureRef> figures = Build(Figures::kTwoSquares);
-        bool made = k.merged ? MakeMergedHoles(2, figures.data()) : MakeFigureHoles(figures[1]);
+        bool made = k.merged ? MergedHoles(2, figures.data()) : FigureHoles(figures[1]);
         EXPECT_FALSE(made);
         ASSERT_EQ(VekHstMessageCount(), 1);
         EXPECT_EQ(VekHstMessageKind(0), kVekMessageBox);
@@ -359,7 +381,7 @@ TEST_F(HoleClearanceTest, AnUnreadableMasterFileMakesNoHoleAtAll) {
 TEST_F(HoleClearanceTest, AnOpenFigureGetsNoHole) {
     ASSERT_TRUE(EnsureHoleMasterFiles());
     EnableRows({{21, false, "2"}});
-    EXPECT_FALSE(MakeFigureHoles(OpenFigure()));
+    EXPECT_FALSE(FigureHoles(OpenFigure()));
     ASSERT_EQ(VekHstMessageCount(), 1);
     EXPECT_STREQ(VekHstMessageText(0), u8"형상이 결합이 되어있어야 합니다.(Hole)");
     EXPECT_EQ(VekHstHoleRequestCount(), 0);
@@ -389,7 +411,7 @@ TEST_F(HoleClearanceTest, RefusedHolesAreReportedAndTheirDataReleased) {
         EnableRows({{21, k.merged, k.switchedOff ? "2" : "-20"}});
         if (k.switchedOff) VekHstFailCalls("VekHolCreateHole", 0, 1);
         std::vector<FigureRef> figures = Build(Figures::kTwoSquares);
-        bool made = k.merged ? MakeMergedHoles(2, figures.data()) : MakeFigureHoles(figures[1]);
+        bool made = k.merged ? MergedHoles(2, figures.data()) : FigureHoles(figures[1]);
         EXPECT_FALSE(made);
         ASSERT_EQ(VekHstMessageCount(), 1);
         EXPECT_STREQ(VekHstMessageText(0), k.message);

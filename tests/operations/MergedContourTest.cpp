@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "operations/MergedContour.h"
 #include "settings/Settings.h"
 #include "tests/operations/ContourCheck.h"
+#include "tests/operations/MergedCheck.h"
 
 namespace {
 
@@ -27,8 +30,20 @@ protected:
     // Adds row 11's contour of a figure to the inputs.
     void AddContourOf(const Shape& figure, double x, double R) {
         FigureRef out{0, -1};
-        ASSERT_TRUE(MakeContourClearance(11, FigureRef{kTag, Draw(figure, 1)}, &out, x, R));
+        ASSERT_TRUE(MakeContourClearance(kRow11, FigureRef{kTag, Draw(figure, 1)}, &out, x, R));
         inputs_.push_back(out);
+    }
+    // Adds row 11's contour of a figure drawn in the drawing.
+    void AddContourOfSegment(int32_t figure, double x, double R) {
+        FigureRef out{0, -1};
+        ASSERT_TRUE(MakeContourClearance(kRow11, FigureRef{kTag, figure}, &out, x, R));
+        inputs_.push_back(out);
+    }
+    // The inputs' outlines as they stand.
+    std::vector<Shape> InputOutlines() const {
+        std::vector<Shape> outlines;
+        for (int32_t k = 1; k <= Count(); ++k) outlines.push_back(Outline(inputs_[k].id));
+        return outlines;
     }
     // Adds a closed figure as it stands.
     void AddInput(int32_t seg) { inputs_.push_back(FigureRef{kTag, seg}); }
@@ -41,7 +56,7 @@ protected:
         std::set<int32_t> kept(existing.begin(), existing.end());
         for (int32_t k = 1; k <= Count(); ++k) kept.erase(inputs_[k].id);
         FigureRef result{0, -1};
-        EXPECT_TRUE(MakeMergedContour(11, Count(), inputs_.data(), &result));
+        EXPECT_TRUE(MakeMergedContour(kRow11, Count(), inputs_.data(), &result));
         EXPECT_EQ(VekHstMessageCount(), 0) << (VekHstMessageCount() > 0 ? VekHstMessageText(0) : "");
         EXPECT_EQ(result.tag, kTag);
         kept.insert(result.id);
@@ -53,15 +68,6 @@ protected:
         for (size_t i = 0; i < out.size(); ++i)
             EXPECT_LT(Len(EndOf(out[i]), StartOf(out[(i + 1) % out.size()])), 1e-6) << "gap after " << i;
         return out;
-    }
-
-    // Merges the inputs expecting a failure with this one message.
-    void ExpectFailure(const char* utf8) {
-        FigureRef result{0, -1};
-        EXPECT_FALSE(MakeMergedContour(11, Count(), inputs_.data(), &result));
-        EXPECT_EQ(result.id, -1);
-        ASSERT_GE(VekHstMessageCount(), 1);
-        EXPECT_STREQ(VekHstMessageText(VekHstMessageCount() - 1), utf8);
     }
 
     std::vector<FigureRef> inputs_;
@@ -151,15 +157,18 @@ TEST_F(MergedContourTest, ContourInsideAnotherLeavesTheLarger) {
     }
 }
 
-TEST_F(MergedContourTest, ThreeInputsBridgeThenCross) {
+// Two contours 10 apart and a slot standing between them, touching each along a straight stretch: the
+// slot is nearest to both, so it is united with each in turn and no bridge is needed; the outline is the
+// exact union of the three, whose areas add up (they share only the two stretches).
+TEST_F(MergedContourTest, ContoursJoinedThroughAFigureTouchingBothAlongAStretch) {
     AddContourOf(RectangleShape(0, 0, 40, 20), 5, 3);
     AddContourOf(RectangleShape(60, 0, 100, 20), 5, 3);
-    // A slot standing across the bridge, from y = -15 to 35: it adds a 10 x 5 block and a half disc of
-    // radius 5 above and below the bridged hull.
     const double r5[4] = {5, 5, 5, 5};
     AddInput(vekbuild::CorneredRectangle(1, 45, -15, 55, 35, r5));
     Shape out = Merge();
-    EXPECT_NEAR(Area(out), 110 * 30 - (4 - kPi) * 25 + 2 * (50 + 12.5 * kPi), 1e-6);
+    double contour = 40 * 20 + 2 * 5 * (40 + 20) + 25 * kPi;
+    double slot = 10 * 50 - (4 - kPi) * 25;
+    EXPECT_NEAR(Area(out), 2 * contour + slot, 1e-6);
 }
 
 TEST_F(MergedContourTest, SingleInputIsCopiedAndNoInputGivesNothing) {
@@ -173,71 +182,218 @@ TEST_F(MergedContourTest, SingleInputIsCopiedAndNoInputGivesNothing) {
     VekHstReset();
     FigureRef result{0, -1};
     FigureRef none[1] = {{0, -1}};
-    EXPECT_FALSE(MakeMergedContour(11, 0, none, &result));
+    EXPECT_FALSE(MakeMergedContour(kRow11, 0, none, &result));
     EXPECT_EQ(result.id, -1);
     EXPECT_EQ(VekHstMessageCount(), 0);
     EXPECT_TRUE(vekbuild::AllSegments().empty());
 }
 
-TEST_F(MergedContourTest, NotExactlyTwoBridgeLinesIsReportedWithTheirNumber) {
-    // One: a rectangle of lines beside a figure whose top is a line at the same height and whose bottom
-    // is a half circle. Only the top is bridged line to line; a line and an arc make no bridge.
-    AddInput(vekbuild::Rectangle(1, 0, 0, 40, 20));
-    int32_t d = vekbuild::NewSegment(1);
-    vekbuild::AddLine(d, {60, 20}, {80, 20});
-    vekbuild::AddArc(d, {70, 20}, {80, 20}, {60, 20}, kArcClockwise);
-    VekFigSetClosed(d, 1);
-    AddInput(d);
-    ExpectFailure(u8"두개의 형상의 외곽선을 추출할 수 없습니다.[1]");
+// A layout of figures on layer 1, each given a contour at 5 with corners of at least 3 before the merge.
+struct Layout {
+    const char* name;
+    std::vector<int32_t> (*draw)();
+    bool apart;  // the figures' contours lie apart (touching at most at single points)
+};
 
-    // Three: the rectangle beside one whose top left corner is cut off from (60, 10) to (70, 20). Besides
-    // the tangents along the tops and the bottoms, the line from (40, 20) down to (60, 10) is clean and
-    // stays above the line between the centres.
-    VekHstReset();
-    inputs_.assign(1, FigureRef{0, -1});
-    AddInput(vekbuild::Rectangle(1, 0, 0, 40, 20));
-    AddInput(vekbuild::Polygon(1, {{60, 0}, {60, 10}, {70, 20}, {100, 20}, {100, 0}}));
-    ExpectFailure(u8"두개의 형상의 외곽선을 추출할 수 없습니다.[3]");
+std::vector<int32_t> Grid3x3() {
+    std::vector<int32_t> figures;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double w = 10 + 6 * ((i * 3 + j) % 4), h = 8 + 5 * ((i + 2 * j) % 3);
+            figures.push_back(vekbuild::Rectangle(1, 40 * i, 40 * j, 40 * i + w, 40 * j + h));
+        }
+    return figures;
 }
 
-TEST_F(MergedContourTest, FailedJoinsAreReportedByStep) {
-    // The merge starts from a copy of input 1; each union of crossing outlines first makes two working
-    // copies. Refusing one of them fails that union before anything is cut.
+std::vector<int32_t> GrowingCircles() {
+    std::vector<int32_t> figures;
+    double x = 0, previous = 0;
+    for (double r : {2.0, 4.0, 6.0, 8.0, 10.0}) {
+        x += previous + r + 15;  // contours 5 apart
+        figures.push_back(vekbuild::Circle(1, {x, 0}, r));
+        previous = r;
+    }
+    return figures;
+}
+
+// A U of 80 x 60 whose notch is 40 wide and 40 deep.
+int32_t UShape() {
+    return vekbuild::Polygon(1, {{0, 0}, {0, 60}, {20, 60}, {20, 20}, {60, 20}, {60, 60}, {80, 60}, {80, 0}});
+}
+
+const Layout kLayouts[] = {
+    {"rectangles of different heights side by side",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 60, 0, 100, 40)};
+     },
+     true},
+    {"squares placed diagonally",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 20, 20), vekbuild::Rectangle(1, 40, 40, 60, 60)};
+     },
+     true},
+    {"one rectangle above another",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 40, 20), vekbuild::Rectangle(1, 10, 40, 30, 60)};
+     },
+     true},
+    // The slot's contour lies 2 right of the L's upright and 6 above its foot, half within the L's hull.
+    {"a slot beside an L",
+     [] {
+         return std::vector<int32_t>{vekbuild::Polygon(1, {{0, 0}, {0, 40}, {10, 40}, {10, 10}, {40, 10}, {40, 0}}),
+                                     vekbuild::Slot(1, {26, 30}, {50, 30}, 4)};
+     },
+     true},
+    {"a 3 x 3 grid of rectangles of varied sizes", Grid3x3, true},
+    // Contours of radius 10 about centres 20 apart meet at (10, 0) alone.
+    {"circles whose contours touch at one point",
+     [] {
+         return std::vector<int32_t>{vekbuild::Circle(1, {0, 0}, 5), vekbuild::Circle(1, {20, 0}, 5)};
+     },
+     true},
+    {"a row of circles of growing radii", GrowingCircles, true},
+    // The square's contour (25..55) meets the notch's (walls at 25 and 55, floor at 25) along three sides.
+    {"a square in a U's notch, touching",
+     [] {
+         return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 30, 30, 50, 50)};
+     },
+     false},
+    // 2 apart on three sides and within the U's hull: no outer tangents.
+    {"a square in a U's notch, 2 apart",
+     [] {
+         return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 32, 32, 48, 48)};
+     },
+     true},
+    {"one contour inside another",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 30, 20, 50, 40), vekbuild::Rectangle(1, 0, 0, 100, 60)};
+     },
+     false},
+    {"three figures in an L",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 0, 0, 20, 20), vekbuild::Rectangle(1, 40, 0, 60, 20),
+                                     vekbuild::Rectangle(1, 0, 40, 20, 60)};
+     },
+     true},
+};
+
+TEST_F(MergedContourTest, EveryLayoutGivesOneOutlineHoldingEveryContour) {
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        SetUp();
+        for (int32_t figure : layout.draw()) AddContourOfSegment(figure, 5, 3);
+        std::vector<Shape> contours = InputOutlines();
+        Shape out = Merge();
+        mergedcheck::ExpectMerged(layout.name, contours, out, layout.apart);
+    }
+}
+
+TEST_F(MergedContourTest, TouchingCirclesAreBridgedIntoTheirStadium) {
+    // The contours of radius 10 about (0, 0) and (20, 0) meet at (10, 0): bridged, not one of them kept.
+    AddContourOfSegment(vekbuild::Circle(1, {0, 0}, 5), 5, 3);
+    AddContourOfSegment(vekbuild::Circle(1, {20, 0}, 5), 5, 3);
+    Shape out = Merge();
+    EXPECT_NEAR(Area(out), 100 * kPi + 20 * 20, 1e-6);
+}
+
+TEST_F(MergedContourTest, SquareInANotchFillsTheNarrowestGap) {
+    // The square's contour (27..53) lies 2 from the notch's walls (25, 55) and floor (25): the bridge fills
+    // one of the three gaps, so the outline adds to the two contours no more than the largest gap's band
+    // and less than two of them.
+    AddContourOfSegment(UShape(), 5, 3);
+    AddContourOfSegment(vekbuild::Rectangle(1, 32, 32, 48, 48), 5, 3);
+    std::vector<Shape> contours = InputOutlines();
+    double separate = Area(contours[0]) + Area(contours[1]);
+    Shape out = Merge();
+    EXPECT_GT(Area(out), separate + 2 * 20 - 1e-6);  // at least the straight part of one gap
+    EXPECT_LT(Area(out), separate + 2 * 2 * 26);
+}
+
+// Seeded scatters of rectangles and circles that do not overlap, each at least 1 from the others.
+std::vector<int32_t> Scatter(uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (random() / 4294967296.0); };
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> placed;
+    std::vector<int32_t> figures;
+    double side = 30.0 * std::sqrt(static_cast<double>(count));
+    while (static_cast<int>(figures.size()) < count) {
+        bool round = random() % 2 == 0;
+        double w = uniform(4, 24), h = round ? w : uniform(4, 24);
+        Box b{uniform(0, side), uniform(0, side), 0, 0};
+        b.x1 = b.x0 + w;
+        b.y1 = b.y0 + h;
+        bool clear = std::none_of(placed.begin(), placed.end(), [&](const Box& o) {
+            return b.x0 < o.x1 + 1 && o.x0 < b.x1 + 1 && b.y0 < o.y1 + 1 && o.y0 < b.y1 + 1;
+        });
+        if (!clear) continue;
+        placed.push_back(b);
+        figures.push_back(round ? vekbuild::Circle(1, {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}, w / 2)
+                                : vekbuild::Rectangle(1, b.x0, b.y0, b.x1, b.y1));
+    }
+    return figures;
+}
+
+TEST_F(MergedContourTest, ScattersOfRectanglesAndCircles) {
+    // Their contours cross, touch or lie apart as they fall: no claim of the hull.
+    for (uint32_t seed : {1u, 2u, 3u})
+        for (int count : {10, 30, 50}) {
+            std::string name = "scatter-" + std::to_string(seed) + "-" + std::to_string(count);
+            SCOPED_TRACE(name);
+            SetUp();
+            for (int32_t figure : Scatter(seed, count)) AddContourOfSegment(figure, 5, 3);
+            std::vector<Shape> contours = InputOutlines();
+            Shape out = Merge();
+            mergedcheck::ExpectMerged(name, contours, out, false);
+        }
+}
+
+TEST_F(MergedContourTest, AFailedMergeLeavesTheContoursAsTheyWere) {
+    // Every merge first copies its inputs; each union of two outlines then makes two working copies of its
+    // own. Refusing one of them fails that step.
     struct Row {
         const char* name;
         bool apart;        // two contours 10 apart (a bridge) or two overlapping rectangles (a crossing)
         const char* fail;  // the host function refused
         int32_t skip;
-        const char* message;  // UTF-8; empty: no message
+        const char* step;  // UTF-8: what the message says went wrong, before what is left; empty: nothing
     };
     const Row rows[] = {
-        {"crossing", false, "VekSgmEditSegment", 1, u8"겹쳐진 형상을 합칠수 없습니다."},
-        {"bridge", true, "VekSgmEditSegment", 1, u8"형상을 Join 할 수 없습니다.(2001)"},
-        {"next after bridge", true, "VekSgmEditSegment", 3, u8"형상을 Join 할 수 없습니다.(2002)"},
+        {"copying an input", true, "VekSgmEditSegment", 1, ""},
+        {"crossing", false, "VekSgmEditSegment", 2, u8"겹쳐진 형상을 합칠수 없습니다."},
+        {"bridge", true, "VekSgmEditSegment", 2, u8"형상을 Join 할 수 없습니다.(2001)"},
+        {"next after bridge", true, "VekSgmEditSegment", 4, u8"형상을 Join 할 수 없습니다.(2002)"},
         {"bridge attributes", true, "VekFigSetLineType", 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        VekHstReset();
-        VekHstClearFaults();
-        inputs_.assign(1, FigureRef{0, -1});
+        SetUp();
         if (row.apart) {
             AddContourOf(RectangleShape(0, 0, 40, 20), 5, 3);
             AddContourOf(RectangleShape(60, 0, 100, 20), 5, 3);
         } else {
-            AddInput(vekbuild::Rectangle(1, 0, 0, 40, 20));
-            AddInput(vekbuild::Rectangle(1, 30, 10, 70, 30));
+            AddInput(vekbuild::Rectangle(7, 0, 0, 40, 20));
+            AddInput(vekbuild::Rectangle(7, 30, 10, 70, 30));
         }
+        std::vector<int32_t> before = vekbuild::AllSegments();
+        std::vector<Shape> outlines = InputOutlines();
         VekHstFailCalls(row.fail, row.skip, 1);
         FigureRef result{0, -1};
-        EXPECT_FALSE(MakeMergedContour(11, Count(), inputs_.data(), &result));
+        EXPECT_FALSE(MakeMergedContour(kRow11, Count(), inputs_.data(), &result));
         EXPECT_EQ(result.id, -1);
-        if (*row.message) {
-            ASSERT_EQ(VekHstMessageCount(), 1);
-            EXPECT_STREQ(VekHstMessageText(0), row.message);
-        } else {
-            EXPECT_EQ(VekHstMessageCount(), 0);
+        EXPECT_EQ(vekbuild::AllSegments(), before) << "something of the merge is left, or an input went";
+        std::vector<Shape> after = InputOutlines();
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            ASSERT_EQ(after[i].size(), outlines[i].size());
+            EXPECT_NEAR(Area(after[i]), Area(outlines[i]), 1e-9);
         }
+        for (size_t k = 1; k < inputs_.size(); ++k) EXPECT_EQ(VekSgmGetLayer(inputs_[k].id), 7);
+        std::string left = u8"합친 윤곽선을 만들 수 없어 형상별 윤곽선 2개를 남깁니다.";
+        std::string want = *row.step ? std::string(row.step) + " " + left : left;
+        ASSERT_GE(VekHstMessageCount(), 1);
+        EXPECT_EQ(std::string(VekHstMessageText(VekHstMessageCount() - 1)), want);
     }
 }
 

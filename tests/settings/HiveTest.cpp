@@ -1,19 +1,30 @@
-// The file-backed hive: its REGEDIT4 text, its place, and that it survives crashes, rivals and damage.
-#if !defined(_WIN32)
+// The file-backed hive: its REGEDIT4 text, its place, and that it survives crashes, rivals and damage;
+// and, in both stores, the settings load as one step that a rival's change cannot cut into.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Registry.h"
+#include "settings/Settings.h"
+#include "tests/settings/Store.h"
+
+#if defined(_WIN32)
+#include <chrono>
+#include <future>
+#include <thread>
+#else
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <gtest/gtest.h>
+#if !defined(_WIN32)
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/Registry.h"
-#include "settings/Settings.h"
-#include "tests/settings/Store.h"
 
 namespace {
 
@@ -288,3 +299,107 @@ TEST(HiveFolder, FollowsTheUsersConfigurationFolder) {
 
 }  // namespace
 #endif
+
+namespace {
+
+// A rival that stores mLayer = "9" when told to: another process, as `vekhost config set` is (POSIX), or
+// another thread (Windows, where the lock is a mutex that a thread owns).
+#if defined(_WIN32)
+struct Rival {
+    std::promise<void> go;
+    std::future<bool> done;
+    std::thread thread;
+};
+
+bool StartRival(Rival* r) {
+    std::shared_future<void> go = r->go.get_future().share();
+    std::packaged_task<bool()> task([go] {
+        go.wait();
+        return WriteRegValue(kRegistrySubKey, "mLayer", "9");
+    });
+    r->done = task.get_future();
+    r->thread = std::thread(std::move(task));
+    return true;
+}
+
+void LetGo(Rival* r) { r->go.set_value(); }
+bool DoneWithin(Rival* r, int ms) {
+    return r->done.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+}
+
+bool Finish(Rival* r) {
+    r->thread.join();
+    return r->done.get();
+}
+#else
+struct Rival {
+    pid_t pid = -1;
+    int go[2] = {-1, -1};
+    int done[2] = {-1, -1};
+};
+
+bool StartRival(Rival* r) {
+    if (pipe(r->go) != 0 || pipe(r->done) != 0) return false;
+    r->pid = fork();
+    if (r->pid != 0) {
+        close(r->go[0]);
+        close(r->done[1]);
+        return r->pid > 0;
+    }
+    char byte;
+    if (read(r->go[0], &byte, 1) != 1) _exit(2);
+    byte = WriteRegValue(kRegistrySubKey, "mLayer", "9") ? '1' : '0';
+    _exit(write(r->done[1], &byte, 1) == 1 ? 0 : 2);
+}
+
+void LetGo(Rival* r) { EXPECT_EQ(write(r->go[1], "g", 1), 1); }
+
+bool DoneWithin(Rival* r, int ms) {
+    pollfd p{r->done[0], POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+bool Finish(Rival* r) {
+    char byte = 0;
+    bool told = read(r->done[0], &byte, 1) == 1;
+    int status = 0;
+    waitpid(r->pid, &status, 0);
+    close(r->go[1]);
+    close(r->done[0]);
+    return told && byte == '1' && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
+Rival* gRival = nullptr;
+bool gRivalLetGo = false;
+bool gRivalDoneInsideTheLoad = false;
+
+// Lined up after the load has found mLayer missing and before it writes the default back: the rival's
+// store is let go, and given time enough to land there if nothing holds it back.
+void LetTheRivalGoAtMLayer(const std::string& name) {
+    if (name != "mLayer" || gRivalLetGo) return;
+    gRivalLetGo = true;
+    LetGo(gRival);
+    gRivalDoneInsideTheLoad = DoneWithin(gRival, 300);
+}
+
+TEST(HiveLoad, AStoreLinedUpInsideTheLoadWaitsAndIsKept) {
+    ASSERT_TRUE(settingstest::CleanStore());
+    Rival rival;
+    ASSERT_TRUE(StartRival(&rival));
+    gRival = &rival;
+    platform::SetRegistryQueryHook(LetTheRivalGoAtMLayer);
+    gSettings = Settings{};
+    LoadSettings();
+    platform::SetRegistryQueryHook(nullptr);
+    EXPECT_TRUE(Finish(&rival));
+    EXPECT_TRUE(gRivalLetGo);
+    EXPECT_FALSE(gRivalDoneInsideTheLoad) << "the rival's store went through while the load held the store";
+    // The load found mLayer missing and used its default; the rival's text came after and stays.
+    EXPECT_EQ(gSettings.mLayer, "6");
+    std::string stored;
+    ASSERT_TRUE(ReadRegValue(kRegistrySubKey, "mLayer", &stored));
+    EXPECT_EQ(stored, "9");
+}
+
+}  // namespace

@@ -177,10 +177,8 @@ TEST_F(SettingsStore, NumbersStayTextAsStored) {
     LoadSettings();
     EXPECT_EQ(gSettings.mOffset2, "0,2");
     EXPECT_EQ(gSettings.mCornerR11, " 2.5");
-    EXPECT_EQ(SettingDouble(gSettings.mOffset2), 0.0);  // the digits before the comma
-    EXPECT_EQ(SettingDouble("1,5"), 1.0);
-    EXPECT_EQ(SettingDouble(gSettings.mCornerR11), 2.5);
-    EXPECT_EQ(SettingInt("12|13"), 12);
+    EXPECT_EQ(SettingInt("12|13"), 12);  // a target-layer piece, read as atoi reads it
+    EXPECT_EQ(SettingInt("4294967396"), -1);
 }
 
 TEST_F(SettingsStore, TextBytesRoundTripExactly) {

@@ -53,6 +53,13 @@ proctest::Outcome Vekhost(const Files& r, std::vector<std::string> args) {
     return proctest::Run(proctest::VekhostPath(), args, r.log, r.env);
 }
 
+// The tests' own module makes squares, not the plug-in's rows: runs with it leave the rows off.
+std::vector<std::string> WithTheTestsModule(std::vector<std::string> args) {
+    args.insert(args.end(), {"--plugin", proctest::BesideTests(kModule)});
+    for (const char* row : {"1", "2", "3"}) args.insert(args.end(), {"--set", std::string("mIsCheck") + row + "=0"});
+    return args;
+}
+
 size_t Picked(const Files& r) { return nlohmann::json::parse(proctest::ReadWhole(r.json))["summary"]["picked"]; }
 
 // The plug-in's target layer and the pick take the layer's name; a name the drawing lacks is refused
@@ -62,10 +69,10 @@ TEST(DxfRun, LayersAreTakenByTheirNames) {
     proctest::Outcome o = Vekhost(r, {"run", "--set", "mIsLayer=1", "--set", "mLayer=cut", "--json", r.json});
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(Picked(r), 2u) << o.output;
-    o = Vekhost(r, {"run", "--plugin", proctest::BesideTests(kModule), "--layers", "CUT,6", "--json", r.json});
+    o = Vekhost(r, WithTheTestsModule({"run", "--layers", "CUT,6", "--json", r.json}));
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(Picked(r), 5u);
-    o = Vekhost(r, {"run", "--plugin", proctest::BesideTests(kModule), "--layers", "SLOTS", "-o", r.out});
+    o = Vekhost(r, WithTheTestsModule({"run", "--layers", "SLOTS", "-o", r.out}));
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("no layer named 'SLOTS'"), std::string::npos) << o.output;
     EXPECT_FALSE(std::filesystem::exists(r.out));
@@ -74,7 +81,7 @@ TEST(DxfRun, LayersAreTakenByTheirNames) {
 // --new-only writes the new figures alone, in the drawing's version and units; the run says the units.
 TEST(DxfRun, NewOnlyWritesTheNewFiguresInTheDrawingsUnits) {
     Files r = Prepare("DxfRunNewOnly");
-    proctest::Outcome o = Vekhost(r, {"run", "--plugin", proctest::BesideTests(kModule), "--new-only", "-o", r.out});
+    proctest::Outcome o = Vekhost(r, WithTheTestsModule({"run", "--new-only", "-o", r.out}));
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("inches"), std::string::npos) << o.output;
     VekHstReset();

@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "platform/Platform.h"
+#include "vekhost/Spawn.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,39 +43,50 @@ std::string VekhostPath() {
 }
 
 Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile,
-            const std::vector<std::string>& environment) {
+            const std::vector<std::string>& environment, const std::string& errorFile) {
     Outcome o;
     auto start = std::chrono::steady_clock::now();
 #if defined(_WIN32)
-    std::string command = "\"" + program + "\"";
-    for (const std::string& a : args) command += " \"" + a + "\"";
+    std::string command = vekhost::CommandLineWord(program);
+    for (const std::string& a : args) command += " " + vekhost::CommandLineWord(a);
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE out = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE err = errorFile.empty() ? out
+                                   : CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = out;
-    si.hStdError = out;
+    si.hStdError = err;
     PROCESS_INFORMATION pi{};
     (void)environment;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
-        o.status = static_cast<int>(code);
+        if (WaitForSingleObject(pi.hProcess, kLongestRunSeconds * 1000) == WAIT_TIMEOUT) {
+            TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, INFINITE);
+        } else {
+            DWORD code = 0;
+            GetExitCodeProcess(pi.hProcess, &code);
+            o.status = static_cast<int>(code);
+        }
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
     }
     CloseHandle(out);
+    if (err != out) CloseHandle(err);
 #else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errorFile.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -87,7 +100,17 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+        pid_t ended = 0;
+        for (int waited = 0; (ended = waitpid(pid, &status, WNOHANG)) == 0; ++waited) {
+            if (waited == kLongestRunSeconds * 100) {
+                kill(pid, SIGKILL);  // this test's own child, by its pid
+                ended = waitpid(pid, &status, 0);
+                status = -1;
+                break;
+            }
+            usleep(10000);
+        }
+        if (ended == pid && status != -1 && WIFEXITED(status)) o.status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     rusage usage{};
@@ -95,6 +118,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
 #endif
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     o.output = ReadWhole(outputFile);
+    if (!errorFile.empty()) o.errors = ReadWhole(errorFile);
     return o;
 }
 

@@ -2,8 +2,11 @@
 // share a layer; what each row should have made, and what it did not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <string>
 
+#include "tests/support/TempFolder.h"
 #include "vekhost/Report.h"
 #include "veklib/Build.h"
 
@@ -56,6 +59,79 @@ TEST(Report, NewFiguresGoToTheirRows) {
     nlohmann::json j = vekhost::RunSummaryJson(s);
     EXPECT_EQ(j["rows"][1]["failed"], 1);
     EXPECT_EQ(j["rows"][0]["failed"], 0);
+}
+
+// A row the plug-in will not make because of one of its texts expects nothing and says which text; a
+// check box that is neither 0 nor 1 is named too, not taken as off.
+TEST(Report, RowsWithUnusableTextsAreNamed) {
+    VekHstReset();
+    std::map<std::string, std::string> stored = {
+        {"mIsCheck1", "yes"},     {"mLayer1", "100"},      {"mColor1", "MAINCOLOR02"}, {"mLType1", "LINETYPE07"},
+        {"mIsCheck11", "1"},      {"mIsCheckJoin11", "0"}, {"mLayer11", "201"},        {"mOffset11", "nan"},
+        {"mColor11", "MAINCOLOR06"}, {"mLType11", "LINETYPE01"}};
+    vekhost::SettingReader read = [&](const std::string& name, std::string* text) {
+        auto it = stored.find(name);
+        if (it == stored.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    vekhost::RunSummary s = vekhost::SummariseRun(read, 3, {});
+    EXPECT_EQ(s.rows[0].problem, "mIsCheck1 'yes' is neither 0 nor 1");
+    EXPECT_EQ(s.rows[5].problem, "mOffset11 'nan' is not a decimal number");
+    EXPECT_EQ(s.rows[5].expected, 0u);
+    EXPECT_EQ(vekhost::RunSummaryJson(s)["rows"][5]["unusable"], "mOffset11 'nan' is not a decimal number");
+}
+
+// What a merged row's layer holds after the run: its one outline, the per-figure contours a failed merge
+// left there, or nothing (no contour could be made).
+TEST(Report, AMergedRowIsMadeOnlyAsOneFigure) {
+    std::map<std::string, std::string> stored = {{"mIsCheck11", "1"},
+                                                 {"mIsCheckJoin11", "1"},
+                                                 {"mLayer11", "201"},
+                                                 {"mColor11", "MAINCOLOR06"},
+                                                 {"mLType11", "LINETYPE01"}};
+    vekhost::SettingReader read = [&](const std::string& name, std::string* text) {
+        auto it = stored.find(name);
+        if (it == stored.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    struct Row {
+        size_t onLayer;
+        size_t made, left, failed;
+        const char* line;
+    };
+    const Row rows[] = {
+        {1, 1, 0, 0, "row 11 (merged) on layer 201: made 1 of 1\n"},
+        {3, 0, 3, 1, "row 11 (merged) on layer 201: failed, 3 per-figure figures left\n"},
+        {0, 0, 0, 1, "row 11 (merged) on layer 201: made 0 of 1, 1 failed\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.onLayer);
+        VekHstReset();
+        std::vector<int32_t> made;
+        for (size_t i = 0; i < row.onLayer; ++i) made.push_back(Made(201, 5, 0));
+        vekhost::RunSummary s = vekhost::SummariseRun(read, 3, made);
+        const vekhost::RowSummary& r11 = s.rows[5];
+        ASSERT_EQ(r11.row, 11);
+        EXPECT_EQ(r11.made, row.made);
+        EXPECT_EQ(r11.left, row.left);
+        EXPECT_EQ(r11.failed, row.failed);
+        EXPECT_EQ(vekhost::AnyRowFailed(s), row.failed > 0);
+        nlohmann::json j = vekhost::RunSummaryJson(s)["rows"][5];
+        EXPECT_EQ(j["made"], row.made);
+        EXPECT_EQ(j["left"], row.left);
+        EXPECT_EQ(j["failed"], row.failed);
+        std::string path = testsupport::FreshFolder("ReportMerged") + testsupport::kSeparator + "summary.txt";
+        std::FILE* out = std::fopen(path.c_str(), "w+");
+        ASSERT_NE(out, nullptr);
+        vekhost::PrintRunSummary(s, out);
+        std::rewind(out);
+        std::string text;
+        for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+        std::fclose(out);
+        EXPECT_NE(text.find(row.line), std::string::npos) << text;
+    }
 }
 
 }  // namespace

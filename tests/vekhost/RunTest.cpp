@@ -21,6 +21,17 @@ const char* const kModule = "test_plugin_module.dll";
 const char* const kModule = "test_plugin_module.so";
 #endif
 
+// The tests' module makes none of the plug-in's rows. Natively each run has a settings hive of its own,
+// empty, so no row is known and the run is done (0); under Windows the settings are the registry's, which
+// other tests may have filled with the plug-in's defaults (rows 1 to 3 on): then the summary counts those
+// rows as failed and the status says so (4).
+int ModuleRunStatus(const proctest::Outcome& o) {
+    // A summary line ends "..., 29 failed" (then "\r\n" under Windows).
+    for (size_t at = o.output.find(" failed"); at != std::string::npos; at = o.output.find(" failed", at + 1))
+        if (at + 7 < o.output.size() && (o.output[at + 7] == '\n' || o.output[at + 7] == '\r')) return 4;
+    return 0;
+}
+
 std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf"; }
 
 struct RunFiles {
@@ -102,7 +113,7 @@ TEST(Run, TheExampleRunsEndToEnd) {
     args.insert(args.end(), {"--png", f.png});
 #endif
     proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, Anywhere);
@@ -135,7 +146,7 @@ TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
                                         {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
                                          "--window", "160,220,0,0", "-o", f.dxf},
                                         f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
+    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, LeftHalf);
@@ -161,6 +172,11 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
         {{"run"}, 2, "DRAWING"},
         // The settings event reaches the module, which answers 3 to every event but 0.
         {{"settings", "--plugin", proctest::BesideTests(kModule)}, 1, "the settings event answered 3"},
+        {{"frobnicate", Example()}, 2, "frobnicate is not a command; the commands are run, show,"},
+        {{"run", Example(), "--png", "-"}, 2, "only --json writes to standard output"},
+        {{"run", Example(), "--set", "mLayer1"}, 1, "expected NAME=VALUE"},
+        {{"run", Example(), "--set", "mOffset11=nan"}, 1, "mOffset11 'nan' is not a decimal number"},
+        {{"--version"}, 0, "vekhost 0."},
     };
     for (const Case& c : cases) {
         proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log, f.env);
@@ -172,23 +188,27 @@ TEST(Run, FailuresAreReportedWithTheirStatusAndWriteNothing) {
 }
 
 #if !defined(_WIN32)
-// --set stores settings before the run, as the dialog would; the summary then gives the row whose layer,
-// colour and line type the new figures have what it made (the module's squares: layer 9, colour 0,
-// line type 0), and counts the rows it did not make anything for as failed.
-TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
+// --set applies to its run only: the summary gives the row whose layer, colour and line type the new
+// figures have what it made (the module's squares: layer 9, colour 0, line type 0), from the settings
+// the run used, and counts the rows it did not make anything for as failed; the store keeps what it held.
+TEST(Run, SetSettingsApplyToTheRunOnlyAndTheSummaryDescribesThem) {
     RunFiles f = Files("RunSettings");
+    const std::string hive = f.dir + "/config/trelmor/registry.reg";
     // A run that cannot start (no module) stores nothing.
     proctest::Outcome refused = proctest::Run(
         proctest::VekhostPath(),
         {"run", Example(), "--plugin", proctest::BesideTests("no-such-module"), "--set", "mLayer1=77"}, f.log, f.env);
     EXPECT_EQ(refused.status, 3) << refused.output;
-    EXPECT_EQ(proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg").find("mLayer1"), std::string::npos);
+    EXPECT_EQ(proctest::ReadWhole(hive).find("mLayer1"), std::string::npos);
+    ASSERT_EQ(proctest::Run(proctest::VekhostPath(), {"config", "set", "mLayer1", "55"}, f.log, f.env).status, 0);
+
     proctest::Outcome o = proctest::Run(proctest::VekhostPath(), {"run",      Example(),
                                                                   "--plugin", proctest::BesideTests(kModule),
                                                                   "--layers", "6",
                                                                   "--json",   f.json,
                                                                   "--set",    "mIsCheck1=1",
-                                                                  "--set",    "mlayer1=9",
+                                                                  "--set",    "mlayer1=8",
+                                                                  "--set",    "mLayer1=9",
                                                                   "--set",    "mColor1=MAINCOLOR01",
                                                                   "--set",    "mLType1=LINETYPE01",
                                                                   "--set",    "mIsCheck2=1",
@@ -196,10 +216,12 @@ TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
                                                                   "--set",    "mColor2=MAINCOLOR02",
                                                                   "--set",    "mLType2=LINETYPE07"},
                                         f.log, f.env);
-    ASSERT_EQ(o.status, 0) << o.output;
-    std::string hive = proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg");
-    EXPECT_NE(hive.find("\"mLayer1\"=\"9\""), std::string::npos) << hive;
-    nlohmann::json rows = nlohmann::json::parse(proctest::ReadWhole(f.json))["summary"]["rows"];
+    // The tests' module makes nothing for row 2: the run tells so in its exit status.
+    ASSERT_EQ(o.status, 4) << o.output;
+    nlohmann::json report = nlohmann::json::parse(proctest::ReadWhole(f.json));
+    EXPECT_EQ(report["settings"]["mLayer1"], "9");  // the last of a setting named twice
+    EXPECT_EQ(report["settings"]["mIsCheck2"], "1");
+    nlohmann::json rows = report["summary"]["rows"];
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0]["row"], 1);
     EXPECT_EQ(rows[0]["made"], 29);
@@ -209,6 +231,11 @@ TEST(Run, SettingsAreStoredBeforeTheRunAndTheSummaryCountsRows) {
     EXPECT_FALSE(rows[2]["known"]);  // nothing stored for row 3
     EXPECT_NE(o.output.find("row  1 on layer 9: made 29 of 29"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("row  2 on layer 101: made 0 of 29, 29 failed"), std::string::npos) << o.output;
+    // Afterwards the store holds what it held before: mLayer1 as config set stored it, the rest not at all.
+    const std::string after = proctest::ReadWhole(hive);
+    EXPECT_NE(after.find("\"mLayer1\"=\"55\""), std::string::npos) << after;
+    for (const char* name : {"mIsCheck1", "mColor1", "mIsCheck2", "mLayer2"})
+        EXPECT_EQ(after.find(name), std::string::npos) << name << " in " << after;
 }
 
 // The plug-in itself on the example, at the settings' defaults (rows 1 to 3) and with every row enabled.
@@ -231,7 +258,8 @@ std::vector<std::vector<double>> UndirectedOutline(int32_t seg) {
         if (r.kind == kKindCircle) {
             p.insert(p.end(), {CircleCentre(r).x, CircleCentre(r).y, CircleRadius(r)});
         } else {
-            Point2 a = r.kind == kKindLine ? LineStart(r) : ArcStart(r), b = r.kind == kKindLine ? LineEnd(r) : ArcEnd(r);
+            Point2 a = r.kind == kKindLine ? LineStart(r) : ArcStart(r),
+                   b = r.kind == kKindLine ? LineEnd(r) : ArcEnd(r);
             if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y)) std::swap(a, b);
             p.insert(p.end(), {a.x, a.y, b.x, b.y});
             if (r.kind == kKindArc) p.insert(p.end(), {ArcCentre(r).x, ArcCentre(r).y, ArcRadius(r)});
@@ -258,10 +286,19 @@ TEST(Run, ThePlugInMakesEachRowsFiguresOnTheExample) {
         RunFiles f = Files(everyRow ? "RunPlugInEveryRow" : "RunPlugInDefaults");
         std::vector<std::string> args{"run", Example(), "-o", f.dxf, "--json", f.json, "--png", f.png};
         if (everyRow)
-            for (const RowDefault& r : kRowDefaults) args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(r.row) + "=1"});
+            for (const RowDefault& r : kRowDefaults)
+                args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(r.row) + "=1"});
         proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
         ASSERT_EQ(o.status, 0) << o.output;
         EXPECT_EQ(proctest::ReadWhole(f.png).substr(1, 3), "PNG");
+        // The plug-in's prompt is told as what its message line showed, not left as a question.
+        EXPECT_NE(o.output.find("message line: \"형상 범위지시:\"\n"), std::string::npos) << o.output;
+        // The plug-in's load wrote every default back while the run held the store; the run's own
+        // settings, missing before, are missing again.
+        const std::string hive = proctest::ReadWhole(f.dir + "/config/trelmor/registry.reg");
+        EXPECT_NE(hive.find("\"mLayer4\"=\"102\""), std::string::npos) << hive;
+        EXPECT_EQ(hive.find("\"mIsCheck4\"=\"0\"") != std::string::npos, !everyRow) << hive;
+        EXPECT_EQ(hive.find("\"mIsCheck4\"") == std::string::npos, everyRow) << hive;
         nlohmann::json rows = nlohmann::json::parse(proctest::ReadWhole(f.json))["summary"]["rows"];
         LoadInto(f.dxf);
         std::vector<dxftest::Figure> all = dxftest::Figures();
@@ -300,5 +337,163 @@ TEST(Run, ThePlugInMakesEachRowsFiguresOnTheExample) {
     }
 }
 #endif
+
+// The files a folder holds, by name.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CopyInto(const std::string& from, const std::string& folder, const std::string& name) {
+    testsupport::MakeFolder(folder);
+    std::string to = folder + testsupport::kSeparator + name;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    return to;
+}
+
+TEST(Run, OutputsThatNameTheDrawingOrEachOtherAreRefusedBeforeAnythingRuns) {
+    RunFiles f = Files("RunCollisions");
+    const std::string in = CopyInto(Example(), f.dir, "in.dxf");
+    const std::string other = f.dir + testsupport::kSeparator + "other.out";
+    const std::string plugin = proctest::BesideTests(kModule);
+    const std::string sep(1, testsupport::kSeparator);
+    std::vector<std::string> made{"in.dxf", "log.txt"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"a picture over the drawing", {"run", in, "--plugin", plugin, "--png", in}, "--png " + in + " is the drawing"},
+        {"the report over the drawing", {"run", in, "--plugin", plugin, "--json", in}, "is the drawing " + in},
+        {"another spelling of the drawing",
+         {"run", in, "--plugin", plugin, "--svg", f.dir + sep + "." + sep + "in.dxf"},
+         "which it would destroy"},
+        {"the drawing and the report on one file",
+         {"run", in, "--plugin", plugin, "-o", other, "--json", other},
+         "--json " + other + " and -o " + other + " name the same file"},
+        {"show writing over its drawing", {"show", in, "-o", in}, "-o " + in + " is the drawing"},
+    };
+#if !defined(_WIN32)
+    std::filesystem::create_symlink(in, f.dir + "/link.dxf");
+    std::filesystem::create_hard_link(in, f.dir + "/hard.dxf");
+    made.insert(made.end(), {"hard.dxf", "link.dxf"});
+    cases.push_back(
+        {"a link to the drawing", {"run", in, "--plugin", plugin, "-o", f.dir + "/link.dxf"}, "is the drawing"});
+    cases.push_back(
+        {"another name of the drawing", {"run", in, "--plugin", plugin, "-o", f.dir + "/hard.dxf"}, "is the drawing"});
+#endif
+    std::sort(made.begin(), made.end());
+    const std::string original = proctest::ReadWhole(in);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        proctest::Outcome o = proctest::Run(proctest::VekhostPath(), c.args, f.log, f.env);
+        EXPECT_EQ(o.status, 2) << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+        EXPECT_NE(o.output.find("nothing was run"), std::string::npos) << o.output;
+        EXPECT_EQ(proctest::ReadWhole(in), original);
+        EXPECT_EQ(Names(f.dir), made);  // nothing beside: no output, no temporary file, no settings
+    }
+}
+
+TEST(Run, JsonToStandardOutputCarriesTheReportAlone) {
+    RunFiles f = Files("RunJsonOut");
+    const std::string errors = f.dir + testsupport::kSeparator + "errors.txt";
+    proctest::Outcome run = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", "-", "-o", f.dxf},
+        f.log, f.env, errors);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    nlohmann::json report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report["summary"]["picked"], 29);
+    // The drawing is written back as it was read, with the 29 new figures added.
+    EXPECT_EQ(report["write"]["added"], 29);
+    EXPECT_EQ(report["write"]["rewritten"], 0);
+    EXPECT_NE(run.errors.find("picked 29 closed figures"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("wrote " + f.dxf), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists("-"));
+    proctest::Outcome show =
+        proctest::Run(proctest::VekhostPath(), {"show", Example(), "--json", "-"}, f.log, f.env, errors);
+    ASSERT_EQ(show.status, 0) << show.errors;
+    EXPECT_EQ(nlohmann::json::parse(show.output)["figures"].size(), report["load"]["figures"]);
+}
+
+#if !defined(_WIN32)
+// A report whose name leaves no room for a temporary name beside it (the system's names are 255 bytes
+// at most) cannot be written: the drawing and the picture, which could, are not written either.
+TEST(Run, AnOutputThatCannotBeWrittenLeavesNoOtherWritten) {
+    RunFiles f = Files("RunAllOrNothing");
+    const std::string json = f.dir + "/" + std::string(250, 'r') + ".json";
+    std::vector<std::string> args{"run", Example(), "--plugin", proctest::BesideTests(kModule),
+                                  "-o",  f.dxf,     "--json",   json};
+#if defined(TRELMOR_HAVE_CAIRO)
+    args.insert(args.end(), {"--png", f.png});
+#endif
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find(json + ": cannot be written"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("nothing was written"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("wrote "), std::string::npos) << o.output;
+    EXPECT_EQ(Names(f.dir), (std::vector<std::string>{"config", "log.txt"}));  // the settings' folder alone
+}
+#endif
+
+// A folder of drawings: each in a child process, two at a time, each with its own outputs in the output
+// folder, made for the run; one drawing that cannot be read fails alone, and what each says is passed on
+// in the drawings' order.
+TEST(Run, SeveralDrawingsRunSideBySideEachWithItsOwnOutputs) {
+    RunFiles f = Files("RunBatch");
+    const std::string sep(1, testsupport::kSeparator);
+    const std::string plates = f.dir + sep + "plates", out = f.dir + sep + "out";
+    for (const char* name : {"a.dxf", "b.DXF", "c.dxf"}) CopyInto(Example(), plates, name);
+    const std::string bad =
+        CopyInto(std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf/bad/nan.dxf", plates, "bad.dxf");
+    CopyInto(Example(), plates, "notes.txt");  // not a drawing by its name
+    const std::string plugin = proctest::BesideTests(kModule);
+    proctest::Outcome o = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}, f.log, f.env);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("ran 4 drawings, 2 at a time: 3 done, 1 failed (" + bad + ")"), std::string::npos)
+        << o.output;
+    EXPECT_NE(o.output.find("bad.dxf:20: "), std::string::npos) << o.output;
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"a.dxf", "a.json", "b.dxf", "b.json", "c.dxf", "c.json"}));
+    size_t before = 0;
+    for (const char* stem : {"a", "b", "c"}) {
+        SCOPED_TRACE(stem);
+        LoadInto(Example());
+        EXPECT_EQ(CheckSquares(out + sep + stem + ".dxf", dxftest::Figures().size(), Anywhere), 29u);
+        nlohmann::json report = nlohmann::json::parse(proctest::ReadWhole(out + sep + stem + ".json"));
+        EXPECT_EQ(report["summary"]["picked"], 29);
+        size_t at = o.output.find("wrote " + out + sep + stem + ".dxf");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_GT(at, before);
+        before = at;
+    }
+
+    // The reports on standard output: one array, one element per drawing in order, with its status.
+    const std::string errors = f.dir + sep + "errors.txt";
+    proctest::Outcome json = proctest::Run(
+        proctest::VekhostPath(),
+        {"run", plates + sep + "a.dxf", bad, "--plugin", plugin, "--layers", "6", "--json", "-"}, f.log, f.env, errors);
+    EXPECT_EQ(json.status, 1) << json.errors;
+    nlohmann::json reports = nlohmann::json::parse(json.output);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["status"], 0);
+    EXPECT_EQ(reports[0]["summary"]["picked"], 29);
+    EXPECT_EQ(reports[1], (nlohmann::json{{"drawing", bad}, {"status", 1}}));
+
+    // Two drawings of one name would write one file: refused before anything runs or is made.
+    const std::string again = CopyInto(Example(), f.dir + sep + "again", "a.dxf");
+    proctest::Outcome clash = proctest::Run(
+        proctest::VekhostPath(), {"run", plates + sep + "a.dxf", again, "--plugin", plugin, "-o", f.dir + sep + "out2"},
+        f.log, f.env);
+    EXPECT_EQ(clash.status, 2) << clash.output;
+    EXPECT_NE(clash.output.find("name the same file"), std::string::npos) << clash.output;
+    EXPECT_FALSE(std::filesystem::exists(f.dir + sep + "out2"));
+}
 
 }  // namespace
