@@ -26,7 +26,8 @@ struct Files {
 };
 
 // An inch drawing (R2018) with two closed figures on the layer CUT, three on layer 6 and a text, in
-// `name`'s own folder; `far` puts one of layer 6's figures beside the coordinate bound.
+// `name`'s own folder; `far` puts one of layer 6's figures beside the coordinate bound, starting 0.5 short
+// of it.
 Files Prepare(const std::string& name, bool far = false) {
     Files r;
     r.dir = testsupport::FreshFolder(name);
@@ -36,8 +37,8 @@ Files Prepare(const std::string& name, bool far = false) {
     dxftest::Groups e;
     e.LwPolyline("CUT", {{0, 0}, {10, 0}, {10, 5}, {0, 5}}).LwPolyline("CUT", {{20, 0}, {30, 0}, {30, 5}, {20, 5}});
     for (int i = 0; i < 3; ++i) {
-        double x = far && i == 2 ? 1e9 - 5.1 : 40.0 + 15 * i;
-        e.LwPolyline("6", {{x, 0}, {x + 5, 0}, {x + 5, 5}, {x, 5}});
+        double x = far && i == 2 ? 1e9 - 5.5 : 40.0 + 15 * i;
+        e.LwPolyline("6", {{x + 5, 0}, {x + 5, 5}, {x, 5}, {x, 0}});
     }
     e.G(0, "TEXT").G(100, "AcDbEntity").G(8, "NOTES").G(100, "AcDbText").P(10, 0, 10).G(40, 2.0).G(1, "KEEP");
     dxftest::Groups f;
@@ -53,12 +54,23 @@ proctest::Outcome Vekhost(const Files& r, std::vector<std::string> args) {
     return proctest::Run(proctest::VekhostPath(), args, r.log, r.env);
 }
 
-// The tests' own module makes squares, not the plug-in's rows: runs with it leave the rows off.
+// The tests' own module makes squares, not the plug-in's rows: runs with it leave every row off, whatever
+// the settings store holds (under Windows the registry, which the tests share).
 std::vector<std::string> WithTheTestsModule(std::vector<std::string> args) {
     args.insert(args.end(), {"--plugin", proctest::BesideTests(kModule)});
-    for (const char* row : {"1", "2", "3"}) args.insert(args.end(), {"--set", std::string("mIsCheck") + row + "=0"});
+    for (int row : {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23})
+        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(row) + "=0"});
     return args;
 }
+
+// Runs of the plug-in itself store its defaults where none are stored; under Windows that store is the
+// registry every test shares, where the other tests' runs with the tests' module would then find rows on.
+// The plug-in's runs are therefore made natively only.
+#if defined(_WIN32)
+constexpr bool kPluginRuns = false;
+#else
+constexpr bool kPluginRuns = true;
+#endif
 
 size_t Picked(const Files& r) { return nlohmann::json::parse(proctest::ReadWhole(r.json))["summary"]["picked"]; }
 
@@ -66,9 +78,12 @@ size_t Picked(const Files& r) { return nlohmann::json::parse(proctest::ReadWhole
 // before anything runs.
 TEST(DxfRun, LayersAreTakenByTheirNames) {
     Files r = Prepare("DxfRunNames");
-    proctest::Outcome o = Vekhost(r, {"run", "--set", "mIsLayer=1", "--set", "mLayer=cut", "--json", r.json});
-    ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(Picked(r), 2u) << o.output;
+    proctest::Outcome o;
+    if (kPluginRuns) {
+        o = Vekhost(r, {"run", "--set", "mIsLayer=1", "--set", "mLayer=cut", "--json", r.json});
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_EQ(Picked(r), 2u) << o.output;
+    }
     o = Vekhost(r, WithTheTestsModule({"run", "--layers", "CUT,6", "--json", r.json}));
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(Picked(r), 5u);
@@ -97,12 +112,13 @@ TEST(DxfRun, NewOnlyWritesTheNewFiguresInTheDrawingsUnits) {
     for (const dxftest::Figure& f : figures) EXPECT_EQ(f.layer, 9);
 }
 
-// A figure the command grows past the coordinate bound is not written: the run fails and says why, the
-// output is not made and the input is as it was.
+// A figure the command makes past the coordinate bound (the tests' module puts a unit square at the
+// start of each picked figure) is not written: the run fails and says why, the output is not made and the
+// input is as it was.
 TEST(DxfRun, NothingIsWrittenThatTheReaderWouldRefuse) {
     Files r = Prepare("DxfRunBound", true);
     std::string before = proctest::ReadWhole(r.drawing);
-    proctest::Outcome o = Vekhost(r, {"run", "--set", "mIsLayer=1", "--set", "mLayer=6", "-o", r.out});
+    proctest::Outcome o = Vekhost(r, WithTheTestsModule({"run", "-o", r.out}));
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("beyond the drawing's range"), std::string::npos) << o.output;
     EXPECT_FALSE(std::filesystem::exists(r.out));

@@ -169,7 +169,8 @@ TEST(DxfWriteBack, TurningAFigureOrResolvingItsCornersChangesNothingInTheFile) {
             if (r.kind == kKindCorner) VekFigChangeCorner(id);
         }
     }
-    for (const ElementRecord& e : dxftest::Figures()[0].elems) ASSERT_NE(e.kind, kKindCorner) << "the corners are arcs now";
+    std::vector<dxftest::Figure> figures = dxftest::Figures();
+    for (const ElementRecord& e : figures[0].elems) ASSERT_NE(e.kind, kKindCorner) << "the corners are arcs now";
     EXPECT_EQ(Written(l), l.extras.file.bytes);
 }
 
