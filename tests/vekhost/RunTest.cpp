@@ -32,6 +32,14 @@ int ModuleRunStatus(const proctest::Outcome& o) {
     return 0;
 }
 
+// Words that leave every row off for one run: a run with the tests' module then answers 0 whatever the
+// store holds (under Windows the registry, which the dialog tests fill while these run beside them).
+std::vector<std::string> EveryRowOff(std::vector<std::string> args) {
+    for (int row : {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23})
+        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(row) + "=0"});
+    return args;
+}
+
 std::string Example() { return std::string(TRELMOR_SOURCE_DIR) + "/examples/dieplate.dxf"; }
 
 struct RunFiles {
@@ -404,7 +412,8 @@ TEST(Run, JsonToStandardOutputCarriesTheReportAlone) {
     const std::string errors = f.dir + testsupport::kSeparator + "errors.txt";
     proctest::Outcome run = proctest::Run(
         proctest::VekhostPath(),
-        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", "-", "-o", f.dxf},
+        EveryRowOff({"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", "-", "-o",
+                     f.dxf}),
         f.log, f.env, errors);
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
     nlohmann::json report = nlohmann::json::parse(run.output);
@@ -455,7 +464,8 @@ TEST(Run, SeveralDrawingsRunSideBySideEachWithItsOwnOutputs) {
     const std::string plugin = proctest::BesideTests(kModule);
     proctest::Outcome o = proctest::Run(
         proctest::VekhostPath(),
-        {"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}, f.log, f.env);
+        EveryRowOff({"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}),
+        f.log, f.env);
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("ran 4 drawings, 2 at a time: 3 done, 1 failed (" + bad + ")"), std::string::npos)
         << o.output;
