@@ -88,8 +88,10 @@ bool AddPiece(Loader& l, Piece piece) {
     if (piece.elems.empty()) return true;
     for (const ElementRecord& r : piece.elems)
         if (!InRange(r))
-            return Fail(l, piece.line, "the entity reaches beyond the drawing's range (an insert's placement or a "
-                                       "bulge carries it past " + std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
+            return Fail(l, piece.line,
+                        "the entity reaches beyond the drawing's range (an insert's placement or a "
+                        "bulge carries it past " +
+                            std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
     if (!CountElements(l, piece.elems.size(), piece.line)) return false;
     piece.order = l.pieces.size();
     l.pieces.push_back(std::move(piece));

@@ -79,13 +79,13 @@ struct LoadReport {
     size_t chamfers = 0;  // chamfers our own files mark (kind 8)
     size_t parts = 0;
     double joinTolerance = kDefaultJoinTolerance;
-    size_t joinedGaps = 0;    // joints whose ends lay apart by the host's tolerance or more
-    size_t gapsLeftOpen = 0;  // pairs of loose ends farther apart than the join tolerance, within kCurveTolerance
+    size_t joinedGaps = 0;     // joints whose ends lay apart by the host's tolerance or more
+    size_t gapsLeftOpen = 0;   // pairs of loose ends farther apart than the join tolerance, within kCurveTolerance
     size_t flattenedArcs = 0;  // bulges too flat for the drawing's range, read as lines
     double fitTolerance = kCurveTolerance;
-    size_t fittedCurves = 0;    // splines and ellipses made into figures
-    size_t fittedElements = 0;  // the arcs and lines they became
-    double fitDeviation = 0.0;  // the largest distance measured between a curve and its arcs
+    size_t fittedCurves = 0;                 // splines and ellipses made into figures
+    size_t fittedElements = 0;               // the arcs and lines they became
+    double fitDeviation = 0.0;               // the largest distance measured between a curve and its arcs
     std::map<std::string, int> skipped;      // left out of the drawing, by description
     std::map<std::string, int> kept;         // carried through unread, written back as they are
     std::map<std::string, int> tolerated;    // malformed groups in what is not read, by where
@@ -96,8 +96,8 @@ struct LoadReport {
 // defined, inserts nested deeper than kMaxInsertDepth or inserting themselves, and a drawing that
 // expands past the element bounds; nothing is left half loaded then (the drawing is reset). The file
 // moves into extras.
-bool LoadDrawing(DxfFile file, DrawingExtras* extras, LoadReport* report, DxfError* error,
-                 Progress* progress = nullptr, const LoadOptions& options = LoadOptions());
+bool LoadDrawing(DxfFile file, DrawingExtras* extras, LoadReport* report, DxfError* error, Progress* progress = nullptr,
+                 const LoadOptions& options = LoadOptions());
 
 // Reads and loads a file: ReadDxfFile, then LoadDrawing.
 bool LoadDrawingFile(const std::string& path, DrawingExtras* extras, LoadReport* report, DxfError* error,

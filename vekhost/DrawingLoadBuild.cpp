@@ -43,7 +43,7 @@ namespace {
 bool SameElement(const ElementRecord& a, const ElementRecord& b) {
     if (a.kind != b.kind) return false;
     size_t doubles = a.kind == kKindLine || a.kind == kKindChamfer ? 4
-                     : a.kind == kKindCircle                      ? 3
+                     : a.kind == kKindCircle                       ? 3
                      : a.kind == kKindArc || a.kind == kKindCorner ? 7
                      : a.kind == kKindPoint                        ? 2
                                                                    : 8;

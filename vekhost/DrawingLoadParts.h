@@ -18,7 +18,7 @@ struct Piece {
     int32_t layer = 0;
     int32_t part = -1;
     int line = 0;
-    size_t order = 0;  // when it was met, expanding the file from its start
+    size_t order = 0;             // when it was met, expanding the file from its start
     std::vector<size_t> sources;  // the top-level entities it came from
     std::vector<ElementRecord> elems;
     std::vector<LineAttr> attrs;
@@ -36,7 +36,7 @@ struct Loader {
     DxfError* error = nullptr;
     Progress* progress = nullptr;
     LoadOptions options;
-    size_t source = 0;  // the top-level entity being loaded
+    size_t source = 0;                                           // the top-level entity being loaded
     std::unordered_map<std::string, const DxfLayer*> layerDefs;  // by upper-case name
     std::unordered_map<std::string, int32_t> layerNumbers;       // by upper-case name
     std::unordered_map<std::string, const DxfBlock*> blocks;
@@ -88,8 +88,7 @@ LineAttr AttrOf(Loader& l, const Style& s);
 // Joins the open pieces of one layer and part into chains through the points where exactly two of their
 // ends meet within the join tolerance; counts the gaps joined wider than the host's tolerance and those
 // left open up to kCurveTolerance.
-void ChainPieces(const std::vector<Piece*>& open, double joinTolerance, std::vector<Piece>* chains,
-                 LoadReport* report);
+void ChainPieces(const std::vector<Piece*>& open, double joinTolerance, std::vector<Piece>* chains, LoadReport* report);
 
 // ---- Corners (DrawingLoadCorners.cpp) ----------------------------------------------------------------
 

@@ -75,15 +75,17 @@ void PrintLoadReport(const std::string& drawing, const LoadReport& r, std::FILE*
     std::fprintf(out, "\n");
     if (!r.kept.empty()) std::fprintf(out, "  carried through unread: %s\n", CountList(r.kept).c_str());
     for (const auto& kv : r.tolerated)
-        std::fprintf(out, "  tolerated: %s in %s\n", Plural(static_cast<size_t>(kv.second), "malformed group", "malformed groups").c_str(),
+        std::fprintf(out, "  tolerated: %s in %s\n",
+                     Plural(static_cast<size_t>(kv.second), "malformed group", "malformed groups").c_str(),
                      kv.first.c_str());
     for (const auto& kv : r.skipped) std::fprintf(out, "  left out: %d %s\n", kv.second, kv.first.c_str());
     if (r.fittedCurves)
         std::fprintf(out, "  %s fitted with %s within %g (the largest distance measured: %.3g)\n",
                      Plural(r.fittedCurves, "spline or ellipse", "splines and ellipses").c_str(),
                      Plural(r.fittedElements, "arc", "arcs and lines").c_str(), r.fitTolerance, r.fitDeviation);
-    if (r.joinedGaps) std::fprintf(out, "  %s between loose ends joined (join tolerance %g)\n",
-                                   Plural(r.joinedGaps, "gap", "gaps").c_str(), r.joinTolerance);
+    if (r.joinedGaps)
+        std::fprintf(out, "  %s between loose ends joined (join tolerance %g)\n",
+                     Plural(r.joinedGaps, "gap", "gaps").c_str(), r.joinTolerance);
     if (r.gapsLeftOpen)
         std::fprintf(out, "  %s between loose ends wider than the join tolerance (%g) and at most %g left open\n",
                      Plural(r.gapsLeftOpen, "gap", "gaps").c_str(), r.joinTolerance, kCurveTolerance);

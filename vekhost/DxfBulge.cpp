@@ -25,7 +25,8 @@ bool ElementFromBulge(Point2 p, Point2 q, double bulge, ElementRecord* element, 
     double b = std::fabs(bulge);
     if (!(b <= kMaxBulge)) {
         char text[120];
-        std::snprintf(text, sizeof text, "a bulge of %.17g, beyond the %g a drawing file is read with", bulge, kMaxBulge);
+        std::snprintf(text, sizeof text, "a bulge of %.17g, beyond the %g a drawing file is read with", bulge,
+                      kMaxBulge);
         *why = text;
         return false;
     }

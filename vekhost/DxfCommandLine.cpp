@@ -37,9 +37,9 @@ void AddDrawingOptions(CLI::App* app, LoadOptions* load, WriteOptions* write) {
     app->add_option("--join-tolerance", load->joinTolerance,
                     "join loose ends closer than this (drawing units, default " + Default(kDefaultJoinTolerance) + ")")
         ->check(ToleranceCheck("a join tolerance", kNarrowestJoin, kWidestJoin));
-    app->add_option("--fit-tolerance", load->fitTolerance,
-                    "fit arcs to splines and ellipses within this (drawing units, default " + Default(kCurveTolerance) +
-                        ")")
+    app->add_option(
+           "--fit-tolerance", load->fitTolerance,
+           "fit arcs to splines and ellipses within this (drawing units, default " + Default(kCurveTolerance) + ")")
         ->check(ToleranceCheck("a fitting tolerance", kNarrowestFit, kWidestFit));
     if (write) app->add_flag("--new-only", write->newOnly, "write only the new figures to -o (a drawing to lay over)");
 }

@@ -164,7 +164,8 @@ bool FitSpan(Fitter& f, double a, double b, Point2 pa, Point2 pb, int depth) {
             f.fit->deviation = std::max(f.fit->deviation, deviation);
             f.fit->elements.insert(f.fit->elements.end(), arcs.begin(), arcs.end());
             if (f.fit->elements.size() > f.maxElements)
-                return Refuse(f, "it takes more than " + std::to_string(f.maxElements) + " arcs at the fitting tolerance");
+                return Refuse(f,
+                              "it takes more than " + std::to_string(f.maxElements) + " arcs at the fitting tolerance");
             return true;
         }
     }
@@ -178,7 +179,8 @@ bool FitSpan(Fitter& f, double a, double b, Point2 pa, Point2 pb, int depth) {
 // within the host's tolerance, as the host joins them) that do not close into a full turn.
 bool OnePiece(const ElementRecord& a, const ElementRecord& b) {
     if (a.kind == kKindLine && b.kind == kKindLine)
-        return std::fabs(vek::AngleOf(LineStart(a), LineEnd(a)) - vek::AngleOf(LineStart(b), LineEnd(b))) < vek::kTolerance;
+        return std::fabs(vek::AngleOf(LineStart(a), LineEnd(a)) - vek::AngleOf(LineStart(b), LineEnd(b))) <
+               vek::kTolerance;
     if (a.kind != kKindArc || b.kind != kKindArc) return false;
     return vek::Near(ArcCentre(a), ArcCentre(b), vek::kTolerance) &&
            std::fabs(ArcRadius(a) - ArcRadius(b)) < vek::kTolerance && ArcIsClockwise(a) == ArcIsClockwise(b) &&
@@ -291,7 +293,8 @@ SplineForm FormOf(const DxfSplineCurve& s) {
     for (size_t i = 0; i + 1 < f.count; ++i) {
         double span = f.u[i + f.degree + 1] - f.u[i + 1];
         double k = span > 0 ? static_cast<double>(f.degree) / span : 0.0;
-        f.dh.push_back(Homog{k * (f.h[i + 1].x - f.h[i].x), k * (f.h[i + 1].y - f.h[i].y), k * (f.h[i + 1].w - f.h[i].w)});
+        f.dh.push_back(
+            Homog{k * (f.h[i + 1].x - f.h[i].x), k * (f.h[i + 1].y - f.h[i].y), k * (f.h[i + 1].w - f.h[i].w)});
     }
     return f;
 }

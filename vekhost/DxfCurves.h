@@ -27,8 +27,8 @@ Point2 EllipsePoint(const DxfEllipseCurve& ellipse, double t);
 
 // Fits the curve with arcs no farther than `tolerance` from it at any point measured (every piece is
 // checked at points between its ends), with at most `maxElements` elements; pieces in a row that the host
-// takes for one (arcs of one circle within its 1e-6) are joined, which may add up to some 2e-6. False, with *why, when that
-// cannot be done within the bound; the fit is then empty.
+// takes for one (arcs of one circle within its 1e-6) are joined, which may add up to some 2e-6. False, with *why, when
+// that cannot be done within the bound; the fit is then empty.
 bool FitSpline(const DxfSplineCurve& spline, double tolerance, size_t maxElements, CurveFit* fit, std::string* why);
 bool FitEllipse(const DxfEllipseCurve& ellipse, double tolerance, size_t maxElements, CurveFit* fit, std::string* why);
 

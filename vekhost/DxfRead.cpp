@@ -23,8 +23,8 @@ constexpr size_t kMaxGroupsPerEntity = 200000;
 // Handles and pointers to other objects: 5 and 105 an object's own, 320-369, 390-399 and 480-481
 // references. Nothing of them is read but the handles, to hand out new ones above them.
 bool IsHandleCode(int code) {
-    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
-           code == 480 || code == 481;
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 ||
+           code == 481;
 }
 
 // A handle's value; false for a text that is no handle (an R12 dimension style names its arrow block in

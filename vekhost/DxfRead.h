@@ -164,13 +164,13 @@ struct DxfLineType {
 
 // A table of the TABLES section as it stands in the file, for entries to be added to it.
 struct DxfTable {
-    std::string name;            // upper case: LAYER, LTYPE, APPID ...
-    std::string handle;          // of the table itself, empty in files without handles
-    DxfSpan count;               // the value of its entry count (group 70), empty without one
+    std::string name;    // upper case: LAYER, LTYPE, APPID ...
+    std::string handle;  // of the table itself, empty in files without handles
+    DxfSpan count;       // the value of its entry count (group 70), empty without one
     int64_t countValue = 0;
-    size_t endTab = 0;           // where its ENDTAB group begins
-    std::vector<std::string> entries;  // entry names, upper case, in order
-    std::vector<std::string> handles;  // their handles, "" where none
+    size_t endTab = 0;                    // where its ENDTAB group begins
+    std::vector<std::string> entries;     // entry names, upper case, in order
+    std::vector<std::string> handles;     // their handles, "" where none
     std::vector<DxfRawGroup> firstEntry;  // the groups of its first entry after the "0" (for LAYER: layer 0)
 };
 
@@ -193,9 +193,9 @@ struct DxfLayout {
     size_t entitiesEnd = npos;   // the ENTITIES' ENDSEC
     size_t eof = npos;           // the EOF group
     std::vector<DxfTable> tables;
-    std::string modelSpace;      // the handle of the *Model_Space block record, when there is one
-    uint64_t nextHandle = 1;     // above every handle of the file and its $HANDSEED
-    bool handles = false;        // the file's objects carry handles
+    std::string modelSpace;   // the handle of the *Model_Space block record, when there is one
+    uint64_t nextHandle = 1;  // above every handle of the file and its $HANDSEED
+    bool handles = false;     // the file's objects carry handles
 };
 
 struct DxfFile {
@@ -209,8 +209,8 @@ struct DxfFile {
     std::vector<DxfBlock> blocks;
     std::vector<DxfEntity> entities;
     DxfLayout layout;
-    std::map<std::string, int> skipped;  // left out of the drawing while reading, by description
-    std::map<std::string, int> unread;   // carried through unread: entity kinds, objects, classes ...
+    std::map<std::string, int> skipped;    // left out of the drawing while reading, by description
+    std::map<std::string, int> unread;     // carried through unread: entity kinds, objects, classes ...
     std::map<std::string, int> tolerated;  // malformed groups in what is not read, by where they are
 };
 

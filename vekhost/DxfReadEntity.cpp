@@ -36,7 +36,6 @@ bool CheckCoordinate(Reader& r, const DxfPair& p) {
                     std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
 }
 
-
 // A point whose x is group g[*i]: its y must follow at once (code + 10), a z may.
 bool ReadPoint(Reader& r, const std::vector<DxfPair>& g, size_t* i, Point2* point, double* z) {
     const DxfPair& x = g[*i];
@@ -307,7 +306,6 @@ bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
     return true;
 }
 
-
 // A count group of a SPLINE: no larger than the entity's groups could hold.
 bool ReadCount(Reader& r, Fields* f, const DxfPair& p, size_t room, int64_t* count) {
     if (!Once(r, f, p)) return false;
@@ -334,7 +332,8 @@ bool ReadSplineGroups(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fi
         } else if (p.code == 71) {
             if (!Once(r, f, p)) return false;
             if (p.integer < 1 || p.integer > kMaxSplineDegree)
-                return Fail(r, p.line, "a spline degree of " + Str(p) + " (1 to " + std::to_string(kMaxSplineDegree) + ")");
+                return Fail(r, p.line,
+                            "a spline degree of " + Str(p) + " (1 to " + std::to_string(kMaxSplineDegree) + ")");
             s.degree = static_cast<int>(p.integer);
         } else if (p.code >= 72 && p.code <= 74) {
             if (!ReadCount(r, f, p, g.size(), &declared[p.code - 72])) return false;
@@ -366,25 +365,30 @@ bool ParseSpline(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
     if (!ReadSplineGroups(r, g, e, f, declared, &level)) return false;
     const DxfSplineCurve& s = e->spline;
     if (declared[1] >= 0 && static_cast<size_t>(declared[1]) != s.control.size())
-        return Fail(r, e->line, "SPLINE declares " + std::to_string(declared[1]) + " control points and has " +
-                                    std::to_string(s.control.size()));
+        return Fail(r, e->line,
+                    "SPLINE declares " + std::to_string(declared[1]) + " control points and has " +
+                        std::to_string(s.control.size()));
     if (declared[0] >= 0 && static_cast<size_t>(declared[0]) != s.knots.size())
-        return Fail(r, e->line, "SPLINE declares " + std::to_string(declared[0]) + " knots and has " +
-                                    std::to_string(s.knots.size()));
+        return Fail(
+            r, e->line,
+            "SPLINE declares " + std::to_string(declared[0]) + " knots and has " + std::to_string(s.knots.size()));
     if (s.control.empty()) {
         if (e->skipped.empty()) e->skipped = "splines given by fit points alone";
         return true;
     }
     if (s.degree < 1) return Fail(r, e->line, "SPLINE without its degree (71)");
     size_t n = s.control.size(), p = static_cast<size_t>(s.degree);
-    if (n < p + 1) return Fail(r, e->line, "SPLINE of degree " + std::to_string(p) + " with " + std::to_string(n) + " control points");
+    if (n < p + 1)
+        return Fail(r, e->line,
+                    "SPLINE of degree " + std::to_string(p) + " with " + std::to_string(n) + " control points");
     if (s.knots.size() != n + p + 1)
-        return Fail(r, e->line, "SPLINE of " + std::to_string(n) + " control points and degree " + std::to_string(p) +
-                                    " has " + std::to_string(s.knots.size()) + " knots (" + std::to_string(n + p + 1) +
-                                    " expected)");
+        return Fail(r, e->line,
+                    "SPLINE of " + std::to_string(n) + " control points and degree " + std::to_string(p) + " has " +
+                        std::to_string(s.knots.size()) + " knots (" + std::to_string(n + p + 1) + " expected)");
     if (!s.weights.empty() && s.weights.size() != n)
-        return Fail(r, e->line, "SPLINE has " + std::to_string(s.weights.size()) + " weights for " + std::to_string(n) +
-                                    " control points");
+        return Fail(
+            r, e->line,
+            "SPLINE has " + std::to_string(s.weights.size()) + " weights for " + std::to_string(n) + " control points");
     if (!(s.knots[p] < s.knots[n])) return Fail(r, e->line, "SPLINE whose knots leave no span to draw");
     if (!level && e->skipped.empty()) e->skipped = "splines out of the drawing plane";
     return true;
@@ -401,7 +405,8 @@ bool ParseEllipse(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields
     for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 10 || p.code == 11) {
-            if (!Once(r, f, p) || !ReadPoint(r, g, &i, p.code == 10 ? &c.centre : &c.major, p.code == 11 ? &majorZ : nullptr))
+            if (!Once(r, f, p) ||
+                !ReadPoint(r, g, &i, p.code == 10 ? &c.centre : &c.major, p.code == 11 ? &majorZ : nullptr))
                 return false;
         } else if (p.code == 20 || p.code == 21) {
             return Fail(r, p.line, "group " + std::to_string(p.code) + " without its x");
@@ -412,7 +417,8 @@ bool ParseEllipse(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields
             ratio = std::min(p.number, 1.0);
         } else if (p.code == 41 || p.code == 42) {
             if (!Once(r, f, p)) return false;
-            if (!(std::fabs(p.number) <= kMaxAngleDegrees)) return Fail(r, p.line, "the parameter " + Str(p) + " is out of range");
+            if (!(std::fabs(p.number) <= kMaxAngleDegrees))
+                return Fail(r, p.line, "the parameter " + Str(p) + " is out of range");
             (p.code == 41 ? c.start : c.end) = p.number;
         }
     }
@@ -433,7 +439,7 @@ bool ParseEllipse(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields
 // figures are not read at all: they are carried through.
 bool InterpretEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, int* polyFlags, bool* follows) {
     const std::string& t = e->type;
-    static const char* const kFigureKinds[] = {"LINE",   "POINT",  "CIRCLE", "ARC",    "LWPOLYLINE",
+    static const char* const kFigureKinds[] = {"LINE",   "POINT",    "CIRCLE", "ARC",    "LWPOLYLINE",
                                                "INSERT", "POLYLINE", "SPLINE", "ELLIPSE"};
     bool figureKind = false;
     for (const char* k : kFigureKinds) figureKind = figureKind || t == k;

@@ -24,9 +24,9 @@ struct WriteReport {
     size_t figures = 0;   // figures written as entities of ours
     size_t entities = 0;  // entities of ours
     size_t parts = 0;
-    size_t keptEntities = 0;  // the file's entities written back as they were read
-    size_t rewritten = 0;     // figures the command changed, written in place of their entities
-    size_t added = 0;         // figures the command made
+    size_t keptEntities = 0;             // the file's entities written back as they were read
+    size_t rewritten = 0;                // figures the command changed, written in place of their entities
+    size_t added = 0;                    // figures the command made
     std::map<std::string, int> changed;  // what the file cannot hold as the drawing does, by description
 };
 

@@ -101,7 +101,8 @@ void FigureEdits(Writer& w, const DxfFile& f, const Plan& plan, std::vector<Edit
         size_t first = fig->sources.front();
         const DxfEntity& e = f.entities[first];
         if (fig->sources.size() == 1 && e.kind != DxfKind::kInsert) w.reuseHandle = e.handle;
-        if (e.kind == DxfKind::kInsert) ++w.report->changed["figures of inserts the command changed, written out of their block"];
+        if (e.kind == DxfKind::kInsert)
+            ++w.report->changed["figures of inserts the command changed, written out of their block"];
         w.out.clear();
         WriteFigure(w, fig->segment, f.layout.modelSpace);
         w.reuseHandle.clear();
@@ -236,8 +237,8 @@ void TableEdits(Writer& w, const DxfFile& f, std::vector<Edit>* edits) {
         if (a.table) {
             edits->push_back(Edit{a.table->endTab, a.table->endTab, a.entries});
             if (!a.table->count.Empty())
-                edits->push_back(Edit{a.table->count.begin, a.table->count.end,
-                                      std::to_string(a.table->countValue + a.count)});
+                edits->push_back(
+                    Edit{a.table->count.begin, a.table->count.end, std::to_string(a.table->countValue + a.count)});
             continue;
         }
         w.out.clear();
@@ -255,7 +256,8 @@ void TableEdits(Writer& w, const DxfFile& f, std::vector<Edit>* edits) {
     if (f.layout.tablesEnd != DxfLayout::npos)
         edits->push_back(Edit{f.layout.tablesEnd, f.layout.tablesEnd, missing});
     else
-        edits->push_back(Edit{f.layout.bodyStart, f.layout.bodyStart, "  0\nSECTION\n  2\nTABLES\n" + missing + "  0\nENDSEC\n"});
+        edits->push_back(
+            Edit{f.layout.bodyStart, f.layout.bodyStart, "  0\nSECTION\n  2\nTABLES\n" + missing + "  0\nENDSEC\n"});
 }
 
 // The next free handle in the header, where handles were handed out.

@@ -155,8 +155,9 @@ std::string Coordinates(Point2 p) {
 
 bool CheckPoint(Writer& w, int32_t seg, Point2 p) {
     if (InRange(p)) return true;
-    Refuse(w, seg, "reaches " + Coordinates(p) + ", beyond the drawing's range (" +
-                       std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
+    Refuse(w, seg,
+           "reaches " + Coordinates(p) + ", beyond the drawing's range (" +
+               std::to_string(static_cast<long long>(kMaxCoordinate)) + ")");
     return false;
 }
 
@@ -179,8 +180,7 @@ void EntityStart(Writer& w, const char* type, const std::string& owner, int32_t 
     w.lineTypesUsed.insert(attr.lineType);
 }
 
-void WriteCircle(Writer& w, int32_t seg, const std::string& owner, const LineAttr& attr, Point2 centre,
-                 double radius) {
+void WriteCircle(Writer& w, int32_t seg, const std::string& owner, const LineAttr& attr, Point2 centre, double radius) {
     if (!CheckPoint(w, seg, centre)) return;
     if (!(radius > 0.0 && radius <= kMaxCoordinate)) {
         Refuse(w, seg, "holds a circle of radius " + std::to_string(radius) + ", beyond the drawing's range");

@@ -154,7 +154,8 @@ bool ResolveLayerNames(RunOptions* o, std::FILE* err) {
         o->pick.layers.push_back(layer);
     }
     for (std::string& word : o->settings)
-        if (!ResolveTargetLayers(&word, &why)) return std::fprintf(err, "vekhost: --set %s: %s\n", word.c_str(), why.c_str()), false;
+        if (!ResolveTargetLayers(&word, &why))
+            return std::fprintf(err, "vekhost: --set %s: %s\n", word.c_str(), why.c_str()), false;
     return true;
 }
 

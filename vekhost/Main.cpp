@@ -66,7 +66,8 @@ struct Options {
 
 void DefineRun(CLI::App* app, Options* o) {
     app->add_option("DRAWING", o->drawings, "the drawings (ASCII DXF, R12 to R2018), or folders of them")->required();
-    app->add_option("-o,--output", o->run.outputs.dxf, "write the drawing with the new figures here (DXF of its version)");
+    app->add_option("-o,--output", o->run.outputs.dxf,
+                    "write the drawing with the new figures here (DXF of its version)");
     app->add_option("--png", o->run.outputs.png, "write a picture of the run here (PNG)");
     app->add_option("--svg", o->run.outputs.svg, "write a picture of the run here (SVG)");
     app->add_option("--json", o->run.outputs.json, "write the run's report here (JSON; - for standard output)");
@@ -99,7 +100,8 @@ int Run(Options& o) {
         long long n = 0;
         char rest = 0;
         if (std::sscanf(layer.c_str(), "%lld%c", &n, &rest) == 1 && (n < 0 || n > 999999))
-            return std::fprintf(stderr, "vekhost: --layers: %s is not a layer number\n", layer.c_str()), vekhost::kExitUsage;
+            return std::fprintf(stderr, "vekhost: --layers: %s is not a layer number\n", layer.c_str()),
+                   vekhost::kExitUsage;
     }
     o.run.layers = o.layers;
     if (vekhost::IsBatch(o.drawings)) {

@@ -138,9 +138,8 @@ json LoadJson(const LoadReport& r) {
 }
 
 json WriteJson(const WriteReport& r) {
-    return json{{"version", r.version},       {"figures", r.figures},     {"entities", r.entities},
-                {"parts", r.parts},           {"kept", r.keptEntities},   {"rewritten", r.rewritten},
-                {"added", r.added},           {"changed", r.changed}};
+    return json{{"version", r.version},   {"figures", r.figures},     {"entities", r.entities}, {"parts", r.parts},
+                {"kept", r.keptEntities}, {"rewritten", r.rewritten}, {"added", r.added},       {"changed", r.changed}};
 }
 
 json MessagesJson() {

@@ -117,8 +117,8 @@ TEST(DxfRead, MalformedGroupsAreToleratedOnlyWhereNothingReadsThem) {
     vekhost::DrawingExtras extras;
     vekhost::LoadReport report;
     vekhost::DxfError error;
-    ASSERT_TRUE(vekhost::LoadDrawingFile(std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf/seeds/handles-as-names-r2000.dxf",
-                                         &extras, &report, &error))
+    ASSERT_TRUE(vekhost::LoadDrawingFile(
+        std::string(TRELMOR_SOURCE_DIR) + "/tests/data/dxf/seeds/handles-as-names-r2000.dxf", &extras, &report, &error))
         << vekhost::ErrorText(error);
     EXPECT_EQ(report.figures, 3u);
     EXPECT_EQ(report.tolerated["the DIMSTYLE table"], 1);
@@ -199,8 +199,12 @@ TEST(DxfRead, ExtremeBulgesAreTheirChordAndSagitta) {
     struct Case {
         Point2 p, q;
         double bulge;
-    } cases[] = {{{0, 0}, {1, 0}, 1e8},         {{0, 0}, {1, 0}, -1e8},           {{12345.5, -300}, {12346.5, -299}, 1e7},
-                 {{0, 0}, {10, 0}, 1e-6},       {{-4e5, 7e5}, {-4e5 + 10, 7e5}, -1e-6}, {{3, 3}, {5, 1}, 0.999999},
+    } cases[] = {{{0, 0}, {1, 0}, 1e8},
+                 {{0, 0}, {1, 0}, -1e8},
+                 {{12345.5, -300}, {12346.5, -299}, 1e7},
+                 {{0, 0}, {10, 0}, 1e-6},
+                 {{-4e5, 7e5}, {-4e5 + 10, 7e5}, -1e-6},
+                 {{3, 3}, {5, 1}, 0.999999},
                  {{0, 0}, {1e-3, 0}, 2.0}};
     for (const Case& c : cases) {
         Groups g;
@@ -219,9 +223,10 @@ TEST(DxfRead, ExtremeBulgesAreTheirChordAndSagitta) {
         // own rounding allows (some 1e-16 of the radius).
         EXPECT_NEAR(std::hypot(mid.x - half.x, mid.y - half.y), s, 1e-9 * s + 4e-16 * r) << c.bulge;
         double right = (c.q.x - c.p.x) * (mid.y - c.p.y) - (c.q.y - c.p.y) * (mid.x - c.p.x);  // < 0: right
-        EXPECT_EQ(right < 0, c.bulge > 0) << c.bulge;
+        EXPECT_EQ(right<0, c.bulge> 0) << c.bulge;
         EXPECT_NEAR(vek::ArcSweep(arc), 4 * std::atan(std::fabs(c.bulge)), 1e-9) << c.bulge;
-        EXPECT_NEAR(vekhost::BulgeOf(arc), c.bulge, 1e-12 * std::fabs(c.bulge)) << "the bulge written back is the one read";
+        EXPECT_NEAR(vekhost::BulgeOf(arc), c.bulge, 1e-12 * std::fabs(c.bulge))
+            << "the bulge written back is the one read";
     }
 }
 
@@ -286,7 +291,16 @@ TEST(DxfRead, SplinesAndEllipsesBecomeArcsWithinTheFittingTolerance) {
     for (const Point2& q : b) cubic.P(10, q.x, q.y).G(30, 2.0);
     Groups ellipses;
     ellipses.G(0, "ELLIPSE").G(8, "CUT").P(10, 10, 5).P(11, 6, 2).G(40, 0.5);
-    ellipses.G(0, "ELLIPSE").G(8, "CUT").P(10, 80, 0).P(11, 0, 4).G(40, 0.6).G(41, 0.3).G(42, 2.5).G(210, 0.0).G(220, 0.0).G(230, -1.0);
+    ellipses.G(0, "ELLIPSE")
+        .G(8, "CUT")
+        .P(10, 80, 0)
+        .P(11, 0, 4)
+        .G(40, 0.6)
+        .G(41, 0.3)
+        .G(42, 2.5)
+        .G(210, 0.0)
+        .G(220, 0.0)
+        .G(230, -1.0);
     std::vector<std::vector<Point2>> curves(4);
     for (int i = 0; i <= 20000; ++i) {
         double t = vek::kTwoPi * i / 20000, u = static_cast<double>(i) / 20000;
@@ -295,7 +309,8 @@ TEST(DxfRead, SplinesAndEllipsesBecomeArcsWithinTheFittingTolerance) {
         curves[1].push_back({30 + 5 * std::cos(t), 5 * std::sin(t)});
         Point2 q[4] = {b[0], b[1], b[2], b[3]};
         for (int r = 1; r < 4; ++r)
-            for (int j = 0; j < 4 - r; ++j) q[j] = {(1 - u) * q[j].x + u * q[j + 1].x, (1 - u) * q[j].y + u * q[j + 1].y};
+            for (int j = 0; j < 4 - r; ++j)
+                q[j] = {(1 - u) * q[j].x + u * q[j + 1].x, (1 - u) * q[j].y + u * q[j + 1].y};
         curves[2].push_back(q[0]);
         // Seen from below the minor axis (0.6 of (0, 4) turned a quarter) points along +X: (80, 0) + cos t
         // (0, 4) + sin t (2.4, 0), t from 0.3 to 2.5.
@@ -323,7 +338,8 @@ TEST(DxfRead, SplinesAndEllipsesBecomeArcsWithinTheFittingTolerance) {
             EXPECT_LE(worst, tolerance * 1.01) << "figure " << i << " at a tolerance of " << tolerance;
         }
         EXPECT_NEAR(dxftest::OutlineArea(l.figures[0].seg), kPi * 25, 40 * tolerance);
-        EXPECT_NEAR(dxftest::OutlineArea(l.figures[2].seg), kPi * std::hypot(6, 2) * 0.5 * std::hypot(6, 2), 50 * tolerance);
+        EXPECT_NEAR(dxftest::OutlineArea(l.figures[2].seg), kPi * std::hypot(6, 2) * 0.5 * std::hypot(6, 2),
+                    50 * tolerance);
         EXPECT_LE(l.figures[0].elems.size(), 8u) << "a circle drawn as a spline is a biarc a quarter";
         // No two pieces in a row are arcs of one circle within the host's tolerance (unless joined they
         // would close into a full turn): the host would join them, and the figure would no longer be the
@@ -686,7 +702,14 @@ TEST(DxfRead, MarkedChamferIsAChamferAndAnUnmarkedOneALine) {
 // length lines, invisible entities and paper space are left out of the drawing.
 TEST(DxfRead, EntitiesNotModelledAreCarriedThroughAndCounted) {
     Groups g;
-    g.G(0, "TEXT").G(5, "2A").G(100, "AcDbEntity").G(8, "NOTES").G(100, "AcDbText").P(10, 1, 1).G(40, 2.5).G(1, "DIE 1");
+    g.G(0, "TEXT")
+        .G(5, "2A")
+        .G(100, "AcDbEntity")
+        .G(8, "NOTES")
+        .G(100, "AcDbText")
+        .P(10, 1, 1)
+        .G(40, 2.5)
+        .G(1, "DIE 1");
     g.G(0, "HATCH").G(100, "AcDbEntity").G(8, "6").G(100, "AcDbHatch").G(2, "SOLID");
     g.G(0, "TEXT").G(8, "NOTES").P(10, 1, 1).G(40, 2.5).G(1, "no subclass").G(7, "ROMANS");
     g.Line("6", 1, 1, 1, 1).Line("6", 0, 0, 1, 0).G(60, 1).Line("6", 0, 0, 1, 0).G(67, 1);

@@ -38,7 +38,14 @@ std::string HandledFile(const char* version) {
     f.G(0, "ENDTAB");
     f.G(0, "TABLE").G(2, "APPID").G(5, "9").G(70, 1).G(0, "APPID").G(5, "12").G(2, "ACAD").G(70, 0).G(0, "ENDTAB");
     if (!r12)
-        f.G(0, "TABLE").G(2, "BLOCK_RECORD").G(5, "1").G(70, 1).G(0, "BLOCK_RECORD").G(5, "1F").G(2, "*Model_Space").G(0, "ENDTAB");
+        f.G(0, "TABLE")
+            .G(2, "BLOCK_RECORD")
+            .G(5, "1")
+            .G(70, 1)
+            .G(0, "BLOCK_RECORD")
+            .G(5, "1F")
+            .G(2, "*Model_Space")
+            .G(0, "ENDTAB");
     f.G(0, "ENDSEC").G(0, "SECTION").G(2, "ENTITIES");
     if (r12) {
         entity(f, "POLYLINE", "2A", "6").G(66, 1).P(10, 0, 0).G(70, 1);
@@ -200,7 +207,8 @@ TEST(DxfWriteBack, NewFiguresBringTheTableEntriesTheyNeedInTheFilesVersion) {
             return vekhost::DxfTable{};
         };
         for (const char* name : {"LAYER", "LTYPE", "APPID"})
-            EXPECT_EQ(static_cast<size_t>(table(name).countValue), table(name).entries.size()) << c.version << " " << name;
+            EXPECT_EQ(static_cast<size_t>(table(name).countValue), table(name).entries.size())
+                << c.version << " " << name;
         EXPECT_EQ(table("LAYER").entries.back(), "100");
         EXPECT_EQ(table("LTYPE").entries.back(), "LINETYPE03");
         EXPECT_EQ(table("APPID").entries.back(), "TRELMOR");
@@ -210,8 +218,8 @@ TEST(DxfWriteBack, NewFiguresBringTheTableEntriesTheyNeedInTheFilesVersion) {
         EXPECT_EQ(added.colour, 1) << "the host's red is colour index 1";
         EXPECT_EQ(added.trueColour, c.trueColour ? 0xFF0000 : -1);
         // Every handle handed out lies at or above the file's seed, and the seed written lies above them all.
-        uint64_t seed = std::stoull(out.substr(f.layout.handSeed.begin, f.layout.handSeed.end - f.layout.handSeed.begin),
-                                    nullptr, 16);
+        uint64_t seed = std::stoull(
+            out.substr(f.layout.handSeed.begin, f.layout.handSeed.end - f.layout.handSeed.begin), nullptr, 16);
         std::vector<std::string> handles{added.handle};
         for (const char* name : {"LAYER", "LTYPE", "APPID"}) handles.push_back(table(name).handles.back());
         for (const std::string& h : handles) {
@@ -271,13 +279,19 @@ TEST(DxfWriteBack, NothingIsWrittenThatTheReaderWouldRefuse) {
         const char* why;
     } cases[] = {
         {"past the bound", [] { vekbuild::Rectangle(100, 1e9 - 0.8, 0, 1e9 + 0.2, 1); }, "beyond the drawing's range"},
-        {"a huge circle", [] { vekbuild::Circle(100, Point2{0, 0}, 2e300); }, "a circle of radius"},
-        {"a full turn", [] {
+        {"a huge circle",
+         [] {
+             vekbuild::Circle(100, Point2{0, 0}, 2e300);
+         },
+         "a circle of radius"},
+        {"a full turn",
+         [] {
              int32_t seg = vekbuild::NewSegment(100);
              // A gap of 1e-8 of a turn of radius 1000: a chord of 1e-5, a bulge of 4e8.
              vekbuild::AddArc(seg, Point2{0, 0}, Point2{1000, 0}, Point2{1000 * std::cos(1e-8), -1000 * std::sin(1e-8)},
                               kArcCounterClockwise);
-         }, "a bulge of"}};
+         },
+         "a bulge of"}};
     for (const Case& c : cases) {
         Loaded l = Load(dxftest::File("AC1015", g));
         c.make();
