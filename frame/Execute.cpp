@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "frame/EntryGuard.h"
 #include "frame/Frame.h"
 #include "frame/Operations.h"
 #include "settings/RowRecords.h"
@@ -158,17 +159,23 @@ PartCheck CheckPart(FigureRef* ref, int32_t* copiesThisEvent) {
     return PartCheck::kUseCopy;
 }
 
+// The host's selection, open while it is walked and closed however the walk ends, an exception too.
+struct OpenSelection {
+    void* handle;
+    ~OpenSelection() { VekIddCloseSelIdData(handle); }
+};
+
 // Walks the selection into the picked closed figures; false when the event must end at once.
 bool WalkSelection(intptr_t arg2, intptr_t arg3, intptr_t arg4, RefList* picked) {
     int32_t copies = 0;
-    void* handle = VekIddOpenSelIdData(1, arg2, arg3, arg4);
+    const OpenSelection selection{VekIddOpenSelIdData(1, arg2, arg3, arg4)};
+    void* handle = selection.handle;
     SelectionRecord rec{};
     for (int32_t got = VekIddGetHeadSelIdData(handle, &rec); got != -1; got = VekIddGetNextSelIdData(handle, &rec)) {
         FigureRef ref{rec.tag, rec.id};
         PartCheck check = CheckPart(&ref, &copies);
         if (check == PartCheck::kTableFull) {
             VekDlgMessageBox("삭제 메모리 허용공간을 초과하였습니다.");
-            VekIddCloseSelIdData(handle);
             return false;
         }
         if (check == PartCheck::kSkip) continue;
@@ -179,7 +186,6 @@ bool WalkSelection(intptr_t arg2, intptr_t arg3, intptr_t arg4, RefList* picked)
         }
         if (VekFigIsClosed(ref.id)) picked->Append(ref);
     }
-    VekIddCloseSelIdData(handle);
     return true;
 }
 
@@ -210,10 +216,13 @@ void SettingsEvent() {
 
 }  // namespace
 
+// Events 0 and 7 answer 0 whatever happened, also when an exception ended them (after its message).
 int32_t ExecuteFunc(int32_t event, intptr_t arg2, intptr_t arg3, intptr_t arg4) {
-    switch (event) {
-        case 0: SelectionEvent(arg2, arg3, arg4); return 0;
-        case 7: SettingsEvent(); return 0;
-        default: return 3;
-    }
+    return GuardEntry<int32_t>(0, [&] {
+        switch (event) {
+            case 0: SelectionEvent(arg2, arg3, arg4); return 0;
+            case 7: SettingsEvent(); return 0;
+            default: return 3;
+        }
+    });
 }

@@ -16,6 +16,9 @@
 // The module's only export: registers the three callbacks; 0 when the host accepted them, else -1.
 extern "C" TRELMOR_EXPORT int32_t Startup(void);
 
+// The callbacks the host calls. Each entry point, Startup included, runs under GuardEntry: an exception
+// ends the call after a message, with -1 from Startup and StartFunc and 0 from ExecuteFunc (its answer
+// to events 0 and 7 whatever happened), and never reaches the host.
 int32_t StartFunc(void);
 int32_t SecondFunc(void);
 void EndFunc(void);

@@ -1,4 +1,5 @@
 // Registration, the start callback's set-up of the command, and the end callback's restore.
+#include "frame/EntryGuard.h"
 #include "frame/Frame.h"
 #include "platform/RootFolder.h"
 #include "operations/HoleMaster.h"
@@ -9,20 +10,29 @@ bool gLayersAdjusted = false;
 TempSegmentList gTempSegments;
 
 extern "C" TRELMOR_EXPORT int32_t Startup(void) {
-    int32_t accepted = VekCtlRegisterVekLib2(StartFunc, SecondFunc, EndFunc);
-    if (accepted <= 0) return -1;
-    gRootFolder = CutAtLastSeparator(GetExeFolder());
-    return 0;
+    return GuardEntry<int32_t>(-1, [] {
+        int32_t accepted = VekCtlRegisterVekLib2(StartFunc, SecondFunc, EndFunc);
+        if (accepted <= 0) return -1;
+        gRootFolder = CutAtLastSeparator(GetExeFolder());
+        return 0;
+    });
 }
 
+// 0 when the command is set up. A start that an exception ended answers -1, the host's word for a
+// failure: the command is then not set up (its execute callback may not be installed), and answering
+// as for a start that went through would tell the host otherwise.
 int32_t StartFunc(void) {
-    LoadSettings();
-    EnsureHoleMasterFiles();
-    SetupCommand();
-    return 0;
+    return GuardEntry<int32_t>(-1, [] {
+        LoadSettings();
+        EnsureHoleMasterFiles();
+        SetupCommand();
+        return 0;
+    });
 }
 
-int32_t SecondFunc(void) { return 0; }
+int32_t SecondFunc(void) {
+    return 0;  // does nothing, so nothing can throw
+}
 
 int32_t SplitString(const std::string& delimiter, const std::string& text, std::vector<std::string>* out) {
     out->clear();
@@ -112,12 +122,15 @@ static void RestoreLayerStates() {
 }
 
 void EndFunc(void) {
-    if (gLayersAdjusted) {
-        gLayersAdjusted = false;
-        RestoreLayerStates();
-    }
-    for (int32_t i = 1; i <= gTempSegments.count; ++i)
-        VekSgmDeleteSegment(gTempSegments.slots[static_cast<size_t>(i)].id);
-    gTempSegments.count = 0;
-    gTempSegments.slots.resize(1);
+    GuardEntry(0, [] {
+        if (gLayersAdjusted) {
+            gLayersAdjusted = false;
+            RestoreLayerStates();
+        }
+        for (int32_t i = 1; i <= gTempSegments.count; ++i)
+            VekSgmDeleteSegment(gTempSegments.slots[static_cast<size_t>(i)].id);
+        gTempSegments.count = 0;
+        gTempSegments.slots.resize(1);
+        return 0;
+    });
 }

@@ -16,9 +16,9 @@ inline Point2 BoundsCentre(const Bounds& b) { return Point2{(b.xMin + b.xMax) / 
 
 // Widens the bounds by the figure's lines, circles, arcs (their ends and the points of their circle
 // at 0, 90, 180 and 270 degrees that lie on the arc) and points; corners, chamfers and other kinds count
-// for nothing. A segment of a type other than 0, or with attribute 5, leaves the bounds unchanged. Only
-// the first 1000 list records are seen. With linesAgain false the segment's lines are widened by once
-// more, read element by element along the whole chain.
+// for nothing. A segment of a type other than 0, or with attribute 5, leaves the bounds unchanged. Every
+// list record is seen, at any length of the list. With linesAgain false the segment's lines are widened
+// by once more, read element by element along the whole chain.
 void FigureBounds(FigureRef figure, Bounds* bounds, bool linesAgain);
 // FigureBounds with linesAgain true, from the figure's list read already (ReadFigureList, and the figure
 // unchanged since): the same bounds without reading the list again.
@@ -29,8 +29,8 @@ void ListBounds(FigureRef figure, const FigureListBuffer& list, Bounds* bounds);
 // the figure.
 double EnclosingRadius(FigureRef figure);
 
-// The largest distance from p to the figure's lines, circles and arcs among its first 1000 list records;
-// 0.0 for a figure without any.
+// The largest distance from p to the figure's lines, circles and arcs, all of its list records seen;
+// 0.0 for a figure without any, or whose list the host cannot give.
 double FarthestDistance(FigureRef figure, Point2 p);
 
 // The largest distance from p to an arc (kind 3 or 7): the distance to the centre plus the radius when

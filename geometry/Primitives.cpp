@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "hostapi/VekLib.h"
 
@@ -210,37 +209,44 @@ bool ReadNeighbourhood(FigureRef figure, ChainView& view, const FigureListBuffer
     return true;
 }
 
-// Lengthens the element to end where its next ended, drops the next and closes the figure again.
-void AbsorbNext(FigureRef figure, int32_t element, const Neighbourhood& h, ElementRecord merged) {
-    VekElmDeleteElement(h.next);
+// What a cleaning step did: nothing, a change (the ids and orders are then stale), or an edit the host
+// refused, after which the figure is as it was before the step wherever the host allowed putting back.
+enum class Step { kNone, kChanged, kRefused };
+
+// Lengthens the element to end where its next ended, drops the next and closes the figure again. The
+// element is amended first and put back when the host will not delete the next one, so that a refusal
+// never leaves a gap in the outline.
+Step AbsorbNext(FigureRef figure, int32_t element, const Neighbourhood& h, ElementRecord merged) {
     FigureRef ref = RefWithId(figure, element);
-    VekFigAmendFigure(&ref, &merged);
-    VekFigSetClosed(figure.id, 1);
+    if (VekFigAmendFigure(&ref, &merged) == -1) return Step::kRefused;
+    if (VekElmDeleteElement(h.next) == -1) {
+        VekFigAmendFigure(&ref, &h.own);
+        return Step::kRefused;
+    }
+    return VekFigSetClosed(figure.id, 1) == -1 ? Step::kRefused : Step::kChanged;
 }
 
-bool JoinLines(FigureRef figure, int32_t element, const Neighbourhood& h) {
+Step JoinLines(FigureRef figure, int32_t element, const Neighbourhood& h) {
     const ElementRecord &own = h.own, &next = h.nextRec;
-    if (own.kind != kKindLine || next.kind != kKindLine) return false;
+    if (own.kind != kKindLine || next.kind != kKindLine) return Step::kNone;
     // The angles are compared as numbers: 1e-7 and 2pi - 1e-7 are not one direction here.
     if (!Near(DirectionAngle(LineStart(own), LineEnd(own)), DirectionAngle(LineStart(next), LineEnd(next))))
-        return false;
+        return Step::kNone;
     ElementRecord merged = own;
     SetLineEnd(&merged, LineEnd(next));
-    AbsorbNext(figure, element, h, merged);
-    return true;
+    return AbsorbNext(figure, element, h, merged);
 }
 
-bool JoinArcs(FigureRef figure, int32_t element, const Neighbourhood& h) {
+Step JoinArcs(FigureRef figure, int32_t element, const Neighbourhood& h) {
     const ElementRecord &own = h.own, &next = h.nextRec;
-    if (own.kind != kKindArc || next.kind != kKindArc) return false;
-    if (!SamePoint(ArcCentre(own), ArcCentre(next)) || !Near(ArcRadius(own), ArcRadius(next))) return false;
+    if (own.kind != kKindArc || next.kind != kKindArc) return Step::kNone;
+    if (!SamePoint(ArcCentre(own), ArcCentre(next)) || !Near(ArcRadius(own), ArcRadius(next))) return Step::kNone;
     // Joined, an arc ending where the first one starts would read as a full turn: a circle drawn as two
     // arcs stays two arcs.
-    if (SamePoint(ArcStart(own), ArcEnd(next))) return false;
+    if (SamePoint(ArcStart(own), ArcEnd(next))) return Step::kNone;
     ElementRecord merged = own;
     SetArcEnd(&merged, ArcEnd(next));
-    AbsorbNext(figure, element, h, merged);
-    return true;
+    return AbsorbNext(figure, element, h, merged);
 }
 
 bool IsSpike(const Neighbourhood& h) {
@@ -254,22 +260,27 @@ bool IsSpike(const Neighbourhood& h) {
 }
 
 // The element and its next run back over the previous one: both go and the chain runs on from the
-// previous. With two elements the previous and the next are one element, and nothing is cut.
-bool CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
-    if (h.prev == -1 || h.prev == h.next || !IsSpike(h)) return false;
-    VekElmDeleteElement(element);
-    VekElmDeleteElement(h.next);
-    VekFigSetClosed(figure.id, 1);
-    return true;
+// previous. With two elements the previous and the next are one element, and nothing is cut. When the
+// host deletes the element but not its next, the element is put back before the next: alone, the next
+// would run from the previous one's start, not from its end.
+Step CutSpike(FigureRef figure, int32_t element, const Neighbourhood& h) {
+    if (h.prev == -1 || h.prev == h.next || !IsSpike(h)) return Step::kNone;
+    if (VekElmDeleteElement(element) == -1) return Step::kRefused;
+    if (VekElmDeleteElement(h.next) == -1) {
+        VekFigInsertFigure(h.next, &h.own);
+        VekFigSetClosed(figure.id, 1);
+        return Step::kRefused;
+    }
+    return VekFigSetClosed(figure.id, 1) == -1 ? Step::kRefused : Step::kChanged;
 }
 
-// One pass from the head; true when it changed the figure (the ids and orders are then stale).
-bool NormalizePass(FigureRef figure) {
+// One pass from the head, up to its first change or refusal.
+Step NormalizePass(FigureRef figure) {
     // Nothing changes the figure before the pass ends at its first change: its list, element count,
     // closed flag and ends are read once, and each element's next serves the walk and the neighbourhood,
     // as the element before it in the walk and the walk's count serve for its previous and its order.
     FigureListBuffer list;
-    if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return false;
+    if (!ReadFigureList(figure, kFigureListCapacity, &list) || list.count <= 0) return Step::kNone;
     ChainView view;
     RecordIndex index;
     view.index = &index;
@@ -284,9 +295,12 @@ bool NormalizePass(FigureRef figure) {
         ++order;
         Neighbourhood h;
         if (!ReadNeighbourhood(figure, view, list, e, prev, next, order, &h)) continue;
-        if (JoinLines(figure, e, h) || JoinArcs(figure, e, h) || CutSpike(figure, e, h)) return true;
+        for (Step (*step)(FigureRef, int32_t, const Neighbourhood&) : {JoinLines, JoinArcs, CutSpike}) {
+            Step done = step(figure, e, h);
+            if (done != Step::kNone) return done;
+        }
     }
-    return false;
+    return Step::kNone;
 }
 
 }  // namespace
@@ -294,11 +308,13 @@ bool NormalizePass(FigureRef figure) {
 namespace {
 
 // Blocks given back, for the next buffers. The plug-in runs on the host's thread only (like the settings
-// it reads), so one plain table serves; it keeps a few blocks and frees the rest. The blocks kept go
-// with the module: a host that unloads the plug-in gets their memory back (no buffer outlives a call).
+// it reads), so one plain table serves; it keeps a few blocks of up to kKeptRecords records' room and
+// frees the rest. The blocks kept go with the module: a host that unloads the plug-in gets their memory
+// back (no buffer outlives a call).
 struct SpareLists {
     static constexpr int kKept = 8;
-    FigureList* blocks[kKept] = {};
+    static constexpr size_t kKeptRecords = 16384;
+    ListBlock* blocks[kKept] = {};
     int count = 0;
     ~SpareLists() {
         while (count > 0) delete blocks[--count];
@@ -309,28 +325,45 @@ SpareLists& Spares() {
     return spares;
 }
 
-FigureList* TakeListBlock() {
+ListBlock* TakeListBlock() {
     SpareLists& s = Spares();
     if (s.count > 0) return s.blocks[--s.count];
-    return new (std::nothrow) FigureList;
+    return new ListBlock;
+}
+
+// The room the first read of a figure is given: the room asked for, and one record more than the figure
+// has elements, since the host lists one record per element or fewer.
+size_t FirstRoom(FigureRef segment, int32_t room) {
+    int64_t elements = VekSgmGetElementCount(segment.id);
+    return static_cast<size_t>(std::max<int64_t>({room, elements + 1, 1}));
 }
 
 }  // namespace
 
-void FigureListRelease::operator()(FigureList* block) const {
+void FigureListRelease::operator()(ListBlock* block) const {
     SpareLists& s = Spares();
-    if (s.count < SpareLists::kKept)
+    if (s.count < SpareLists::kKept && block->records.capacity() <= SpareLists::kKeptRecords)
         s.blocks[s.count++] = block;
     else
         delete block;
 }
 
-bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out) {
-    if (capacity <= 0 || capacity > kFigureListCapacity) return false;
-    if (!out->list) out->list.reset(TakeListBlock());
-    if (!out->list) return false;
-    out->count = VekFigGetFigure2(&segment, out->list->records, capacity);
-    return out->count != -1;
+bool ReadFigureList(FigureRef segment, int32_t room, FigureListBuffer* out) {
+    out->count = -1;
+    if (!out->block) out->block.reset(TakeListBlock());
+    std::vector<ElementRecord>& records = out->block->records;
+    for (size_t want = FirstRoom(segment, room);;) {
+        if (want > static_cast<size_t>(kMaxFigureListRecords)) return false;
+        if (records.size() < want) records.resize(want);
+        const int32_t given = static_cast<int32_t>(records.size());
+        int32_t n = VekFigGetFigure2(&segment, records.data(), given);
+        if (n < 0) return false;
+        if (n < given) {
+            out->count = n;
+            return true;
+        }
+        want = 2 * records.size();  // filled to the last record: perhaps cut short
+    }
 }
 
 double DirectionAngle(Point2 p, Point2 q) {
@@ -497,9 +530,15 @@ bool GetNextRecord(FigureRef element, ElementRecord* record) {
     return GetListRecord(element, Neighbour::kNext, record);
 }
 
-// Every change removes at least one element, so the passes end.
+// Every change removes at least one element, so the passes end; a pass after which the figure holds
+// no fewer elements than before (a host that answers an edit it did not make) ends them too, as a
+// refusal does.
 bool NormalizeFigure(FigureRef figure) {
-    while (NormalizePass(figure)) {
+    for (int32_t before = VekSgmGetElementCount(figure.id);;) {
+        Step done = NormalizePass(figure);
+        if (done == Step::kNone) return true;
+        int32_t after = VekSgmGetElementCount(figure.id);
+        if (done == Step::kRefused || after < 0 || after >= before) return false;
+        before = after;
     }
-    return true;
 }

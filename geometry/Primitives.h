@@ -19,22 +19,32 @@ constexpr double kEpsilon = 1.0 / 1000000.0;
 constexpr double kPi = 3.141592653589793238462643383279502884;
 }  // namespace geometry
 
+// A figure's list records, in storage that grows to hold the whole figure: the host fills at most the
+// room it is given, so the room starts at kFigureListCapacity or one more than the figure's elements
+// and doubles while the host fills it to the last record (a list that fills its room may have been cut
+// short). A figure is never worked on from part of its list.
+struct ListBlock {
+    std::vector<ElementRecord> records;
+};
 // Gives a list's block back for the next buffer to take (ReadFigureList), so that the dozens of lists a
-// merge reads do not each allocate 88 KB afresh.
+// merge reads do not each allocate their room afresh.
 struct FigureListRelease {
-    void operator()(FigureList* block) const;
+    void operator()(ListBlock* block) const;
 };
-// A figure's list records in a heap buffer. A FigureList is 88 KB: it never sits on the host thread's
-// stack, and since every call owns its own buffer, routines that read lists may call each other (the
-// merge holds two lists while the record routines read their own) without sharing one.
+// Every call owns its own buffer, so routines that read lists may call each other (the merge holds two
+// lists while the record routines read their own) without sharing one.
 struct FigureListBuffer {
-    std::unique_ptr<FigureList, FigureListRelease> list;
+    std::unique_ptr<ListBlock, FigureListRelease> block;
     int32_t count = -1;
-    const ElementRecord* records() const { return list->records; }
+    const ElementRecord* records() const { return block->records.data(); }
 };
-// Reads the figure's records (VekFigGetFigure2, at most `capacity`, itself at most 1000); false when no
-// buffer can be had or the host answers -1. A figure of more records than the capacity is read in part.
-bool ReadFigureList(FigureRef segment, int32_t capacity, FigureListBuffer* out);
+// Reads all of the figure's records (VekFigGetFigure2) into the buffer, its room starting at `room`
+// records or more and grown until the whole list fits. False when the host answers -1 or the figure
+// holds more than kMaxFigureListRecords records: then the buffer holds no list (count -1).
+bool ReadFigureList(FigureRef segment, int32_t room, FigureListBuffer* out);
+// The most records a list is grown to hold, 88 MB of them; a CAD figure of more is not one a user draws
+// (the host program reads at most 10,000 elements a figure).
+constexpr int32_t kMaxFigureListRecords = 1 << 20;
 
 // Direction from p to q in [0, 2pi), counter-clockwise from the positive x axis. Exact comparisons:
 // p == q gives 0; equal x gives pi/2 upward and 3pi/2 downward. A direction less than half a unit in the
@@ -104,5 +114,7 @@ bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementReco
 // Cleans up a closed figure in place: two following lines of one direction become one line, two
 // following arcs of one circle become one arc (unless that would make a full turn), and a spike (an
 // element with its next running back over the previous one) is removed; the segment is marked closed
-// after every change. Elements whose records cannot be read are passed over. Always true.
+// after every change. Elements whose records cannot be read are passed over. True when a pass found
+// nothing more to change; false as soon as the host refuses an edit (the step it was part of is put back
+// where the host allows it, earlier steps stay) or an edit it answered removed no element.
 bool NormalizeFigure(FigureRef figure);

@@ -209,12 +209,11 @@ static_assert(offsetof(CrossPoint, x) == 0 && offsetof(CrossPoint, y) == 8 && of
 // circle can share at most two separate stretches, each answered by its two ends.
 constexpr int kMaxElementCrossings = 4;
 
-// Room the plug-in provides for a figure's records.
+// A figure list is an array of ElementRecord, one after the other (VekFigGetFigure2 fills it up to the
+// capacity it is given). The plug-in starts a list with room for this many records and gives it more
+// where the figure needs it: a start, never a limit on a figure.
 constexpr int32_t kFigureListCapacity = 1000;
-struct FigureList {
-    ElementRecord records[kFigureListCapacity];
-};
-static_assert(sizeof(FigureList) == 88 * 1000, "FigureList has a stride of 88 bytes");
+static_assert(sizeof(ElementRecord[kFigureListCapacity]) == 88 * 1000, "a figure list has a stride of 88 bytes");
 
 // What the host fills per picked item: the segment id first, then a word passed on as the tag.
 struct SelectionRecord {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
@@ -12,19 +13,6 @@ namespace {
 // The kind argument of VekFigAddCorner.
 constexpr int32_t kAddRoundedCorner = 0;
 constexpr int32_t kAddChamfer = 1;
-
-// A fixed table whose entries live in slots 1..Capacity; slot 0 stays empty. Add refuses a slot past
-// the last one.
-template <class T, int Capacity>
-struct SlotTable {
-    T entries[Capacity + 1];
-    int count = 0;
-    bool Add(const T& entry) {
-        if (count == Capacity) return false;
-        entries[++count] = entry;
-        return true;
-    }
-};
 
 bool ReadRecord(FigureRef element, ElementRecord* rec) { return VekFigGetFigure(&element, rec) != -1; }
 
@@ -40,9 +28,10 @@ bool ChamferDirection(FigureRef chamfer, const ElementRecord& rec, double* angle
 
 // ---- Corner sizes kept across the offset ---------------------------------------------------------
 
-using CornerMemoTable = SlotTable<CornerMemo, kCornerMemoCapacity>;
+// The memos in the order of the figure's chain. A figure's corners are as many as it has: the table grows.
+using CornerMemoTable = std::vector<CornerMemo>;
 
-// Remembers every corner and measurable chamfer of a figure; false on a failed read or a 100th memo.
+// Remembers every corner and measurable chamfer of a figure; false on a failed read.
 bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
     for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
         FigureRef ref = RefWithId(figure, e);
@@ -58,7 +47,7 @@ bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
         } else {
             continue;
         }
-        if (!memos->Add(memo)) return false;
+        memos->push_back(memo);
     }
     return true;
 }
@@ -69,8 +58,7 @@ bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
 bool FindCornerMemo(const CornerMemoTable& memos, const ElementRecord& rec, double distance, double* size) {
     Point2 c = ArcCentre(rec);
     double r = ArcRadius(rec);
-    for (int i = 1; i <= memos.count; ++i) {
-        const CornerMemo& m = memos.entries[i];
+    for (const CornerMemo& m : memos) {
         if (m.kind != kKindCorner) continue;
         if (!(std::fabs(m.centre.x - c.x) < geometry::kEpsilon && std::fabs(m.centre.y - c.y) < geometry::kEpsilon))
             continue;
@@ -92,8 +80,7 @@ bool SameDirection(double a, double b) {
 
 // The drawn leg of an offset chamfer: the first chamfer memo with its direction to the vertex.
 bool FindChamferMemo(const CornerMemoTable& memos, double angle, double* size) {
-    for (int i = 1; i <= memos.count; ++i) {
-        const CornerMemo& m = memos.entries[i];
+    for (const CornerMemo& m : memos) {
         if (m.kind == kKindChamfer && SameDirection(angle, m.angle)) {
             *size = m.size;
             return true;
@@ -125,7 +112,8 @@ bool RestoreCorners(FigureRef made, const CornerMemoTable& memos, double distanc
 
 // ---- The planned corner edits --------------------------------------------------------------------
 
-using CornerEditTable = SlotTable<CornerEdit, kCornerEditCapacity>;
+// The plan in the order of the new figure's chain; it grows with the figure's corners.
+using CornerEditTable = std::vector<CornerEdit>;
 
 // The edit a corner element takes under the row: with the conversion on, the other kind at the old
 // size plus this kind's amount; otherwise a resize when the amount is not 0. False when it keeps as it is.
@@ -137,8 +125,8 @@ bool PlanOne(double size, double amount, bool conversion, CornerEdit* edit) {
 }
 
 // Plans the edits of the new figure's corner elements, head to tail, before any is made, so that every
-// id in the plan is one of the unchanged figure. False on a failed read or when the plan would need a
-// slot past the table: then no edit is made at all, rather than changing some corners and not others.
+// id in the plan is one of the unchanged figure. False on a failed read: then no edit is made at all,
+// rather than changing some corners and not others.
 bool PlanCornerEdits(FigureRef made, const CornerRow& row, CornerEditTable* plan) {
     for (int32_t e = VekSgmGetHeadElementId(made.id); e != -1; e = VekElmGetNextElementId(e)) {
         FigureRef ref = RefWithId(made, e);
@@ -152,7 +140,7 @@ bool PlanCornerEdits(FigureRef made, const CornerRow& row, CornerEditTable* plan
             double leg = 0.0;
             planned = ChamferLeg(ref, &leg) && PlanOne(leg, row.chamferAmount, row.chamferConversion, &edit);
         }
-        if (planned && !plan->Add(edit)) return false;
+        if (planned) plan->push_back(edit);
     }
     return true;
 }
@@ -168,8 +156,7 @@ void ConvertCorner(int32_t segment, const CornerEdit& edit) {
 }
 
 void CarryOutEdits(int32_t segment, const CornerEditTable& plan) {
-    for (int i = 1; i <= plan.count; ++i) {
-        const CornerEdit& edit = plan.entries[i];
+    for (const CornerEdit& edit : plan) {
         if (edit.convert)
             ConvertCorner(segment, edit);
         else
@@ -191,15 +178,22 @@ int32_t MakeRowFigure(FigureRef figure, double offset) {
     return OffsetKeepCorners(figure, sense == 2 ? -offset : offset);
 }
 
-bool MoveToLayer(int32_t segment, int32_t layer) {
-    if (!VekLyrHasLayer(layer) && VekLyrCreateLayer(layer) == -1) return false;
-    return VekSgmChangeLayer(segment, layer) != -1;
-}
+bool HaveLayer(int32_t layer) { return VekLyrHasLayer(layer) || VekLyrCreateLayer(layer) != -1; }
 
 bool SetAttributes(int32_t segment, const LineAttr& attr) {
     for (int32_t e = VekSgmGetHeadElementId(segment); e != -1; e = VekElmGetNextElementId(e))
         if (VekFigSetLineType(e, &attr) == -1) return false;
     return true;
+}
+
+// Everything after the row's figure is made, in an order that takes it off the picked layer first: the
+// layer move, the corner edits, the attributes. False at the first failure.
+bool FinishRowFigure(FigureRef figure, int32_t made, const CornerRow& row) {
+    if (VekSgmChangeLayer(made, row.layer) == -1) return false;
+    CornerEditTable plan;
+    if (!PlanCornerEdits(RefWithId(figure, made), row, &plan)) return false;
+    CarryOutEdits(made, plan);
+    return SetAttributes(made, LineAttr{row.colour, row.lineType, 0});
 }
 
 }  // namespace
@@ -209,16 +203,20 @@ int32_t OffsetKeepCorners(FigureRef figure, double distance) {
     if (!RememberCorners(figure, &memos)) return -1;
     int32_t made = VekFigOffset2(&figure, distance);
     if (made == -1) return -1;
-    if (!RestoreCorners(RefWithId(figure, made), memos, distance)) return -1;
-    return made;
+    if (RestoreCorners(RefWithId(figure, made), memos, distance)) return made;
+    VekSgmDeleteSegment(made);  // half restored, it is no figure of the user's sizes
+    return -1;
 }
 
 bool MakeCornerClearance(const CornerRow& row, FigureRef figure) {
+    // A row whose layer can be neither found nor created makes nothing at all.
+    if (!HaveLayer(row.layer)) return false;
     int32_t made = MakeRowFigure(figure, row.offset);
     if (made == -1) return false;
-    CornerEditTable plan;
-    if (!PlanCornerEdits(RefWithId(figure, made), row, &plan)) return false;
-    CarryOutEdits(made, plan);
-    if (!MoveToLayer(made, row.layer)) return false;
-    return SetAttributes(made, LineAttr{row.colour, row.lineType, 0});
+    if (FinishRowFigure(figure, made, row)) return true;
+    // A failed row leaves nothing of its own: a half-made copy stacked on the picked figure would be
+    // picked again by the next run. Should the host refuse the delete, the figure at least no longer sits
+    // on the picked layer, unless the move was what failed.
+    VekSgmDeleteSegment(made);
+    return false;
 }

@@ -15,9 +15,6 @@ struct CornerMemo {
     Point2 centre;  // corner: the centre of its arc
     double angle;   // chamfer: DirectionAngle from its line's midpoint to its vertex
 };
-// Memos live in slots 1..99 of a table of 100; slot 0 stays empty. A figure with a 100th corner element
-// is not offset at all.
-constexpr int kCornerMemoCapacity = 99;
 
 // One planned change to a corner element of the new figure.
 struct CornerEdit {
@@ -26,22 +23,22 @@ struct CornerEdit {
     int32_t convert;    // 1: turn a corner into a chamfer or back; 0: resize only
     double size;        // the new radius or leg length
 };
-// Edits live in slots 1..99 of a table of 100; slot 0 stays empty. The table holds as many entries as
-// the memo table, so every figure that can be offset with its corners kept can also have all of them
-// changed. A figure with a 100th corner element to change gets no edit at all (see MakeCornerClearance).
-constexpr int kCornerEditCapacity = 99;
 
 // Makes the clearance figure of a corner row (1 to 5) for a picked closed figure: a copy (offset
 // exactly 0) or OffsetKeepCorners by the row's offset, its sign turned for a counter-clockwise figure so
 // that a positive offset always enlarges it; then every corner gets the row's corner amount added to its
 // radius and every symmetric chamfer the chamfer amount added to its leg, or is converted to the other
 // kind with that new size when the row's conversion is on; then the figure goes to the row's layer
-// (created when missing) with the row's colour and line type on every element.
+// (created when missing) with the row's colour and line type on every element. The memos and the edits
+// are as many as the figure has corner elements: a figure of hundreds of rounded corners gets every one
+// of them changed.
 //
-// True when the figure is complete. False, with no message, when the sense cannot be had, the host
-// refuses the copy or the offset, a record cannot be read, there are more than kCornerEditCapacity
-// corner elements to change, the layer can be neither found nor created, or the host refuses the layer
-// move or an element's attributes. A figure made before the failure stays in the drawing as it is.
+// True when the figure is complete. False, with no message, when the layer can be neither found nor
+// created (nothing is made then), the sense cannot be had, the host refuses the copy or the offset, a
+// record cannot be read, or the host refuses the layer move or an element's attributes. A failed row
+// leaves nothing of its own: the figure it made is deleted. It is moved to the row's layer before
+// anything else can fail, so that even a host that refuses the delete is left no half-made figure on the
+// picked layer (unless the move itself was refused).
 //
 // A chamfer whose two legs differ has no single size: it is never resized or converted, and stays as
 // the copy or the offset made it. The results of the host's corner edits are not looked at: a size that
@@ -51,8 +48,7 @@ bool MakeCornerClearance(const CornerRow& row, FigureRef figure);
 // The host's offset of `figure` by `distance` (positive: to the left of travel, outward for a clockwise
 // figure), with every corner and symmetric chamfer of the result put back to the size it has in
 // `figure`. The new segment keeps `figure`'s tag in its references. Answers its id; -1 when a record
-// cannot be read, the figure has more than kCornerMemoCapacity corner elements (nothing is made then),
-// or the host refuses the offset.
+// cannot be read (an offset made already is deleted then) or the host refuses the offset.
 //
 // A corner of the result takes the size of the first remembered corner with its centre (within 1e-6 in
 // x and y) whose radius grown or shrunk by exactly `distance` is the result's radius; a symmetric

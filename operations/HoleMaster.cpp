@@ -48,9 +48,11 @@ bool EnsureHoleMasterFiles() {
 }
 
 // Text mode: on Windows the carriage return of each line end is dropped by the read. Elsewhere a file
-// written on Windows keeps it in the line, where it ends the number like any other non-digit.
+// written on Windows keeps it in the line, where it ends the number like any other non-digit. A folder
+// in the file's place cannot be opened, as on Windows: read as an empty list, it would give every hole
+// the fall-back diameter without a word.
 bool ReadHoleMaster(std::string path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = platform::OpenFileToRead(path);
     if (!file) return false;
     gHoleMaster.count = 0;
     char line[kLineBufferBytes];

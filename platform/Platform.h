@@ -1,6 +1,7 @@
 // The small operating-system services the plug-in uses: the executable's path, a path test, the editor.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -18,6 +19,11 @@ std::string ExecutablePath();
 
 // True when something (a file or a folder) exists under the path.
 bool PathExists(const std::string& path);
+
+// Opens a file for reading in text mode; nullptr when it cannot be opened or is not a plain file. POSIX
+// opens a folder for reading like a file and fails only its reads, which a reader would take for an
+// empty file: here a folder cannot be opened, on every system.
+std::FILE* OpenFileToRead(const std::string& path);
 
 // Opens a text file in the user's editor without waiting for it. Windows: the shell's "open" of
 // notepad.exe with the path as its only parameter. Elsewhere: $VISUAL, else $EDITOR, else xdg-open,

@@ -1,6 +1,7 @@
 // The settings' registry values with their defaults in load order, the routines that read and write one
 // value, and the loader that fills the settings record.
 #include <cstring>
+#include <memory>
 
 #include "platform/Registry.h"
 #include "settings/Settings.h"
@@ -60,14 +61,24 @@ const SettingValue* FindSettingValue(const std::string& name) {
 
 std::string MakeRegKeyPath(const std::string& subKey) { return "SOFTWARE\\Kestrane\\VEK\\" + subKey; }
 
+namespace {
+
+// An open key, closed however the routine that opened it ends (an exception from a read included).
+struct KeyClose {
+    void operator()(platform::RegistryKey* key) const { platform::CloseRegistryKey(key); }
+};
+using OpenKey = std::unique_ptr<platform::RegistryKey, KeyClose>;
+
+}  // namespace
+
 bool ReadRegValue(const std::string& subKey, const std::string& valueName, std::string* out) {
     if (!out) return false;
-    platform::RegistryKey* key = platform::OpenUserKeyForReading(RegistryPath(subKey));
+    OpenKey key(platform::OpenUserKeyForReading(RegistryPath(subKey)));
     if (!key) return false;
     char buffer[kReadBufferBytes];
     uint32_t size = kReadBufferBytes;
-    bool read = platform::QueryRegistryValue(key, valueName, buffer, &size);
-    platform::CloseRegistryKey(key);
+    bool read = platform::QueryRegistryValue(key.get(), valueName, buffer, &size);
+    key.reset();
     if (!read) return false;
     // Whatever the value's type, its text is its bytes up to the first zero, never past what was read.
     const void* zero = std::memchr(buffer, 0, size);
@@ -77,11 +88,9 @@ bool ReadRegValue(const std::string& subKey, const std::string& valueName, std::
 }
 
 bool WriteRegValue(const std::string& subKey, const std::string& valueName, const std::string& text) {
-    platform::RegistryKey* key = platform::CreateUserKey(RegistryPath(subKey));
+    OpenKey key(platform::CreateUserKey(RegistryPath(subKey)));
     if (!key) return false;
-    bool written = platform::SetRegistryText(key, valueName, text.c_str(), static_cast<uint32_t>(text.size() + 1));
-    platform::CloseRegistryKey(key);
-    return written;
+    return platform::SetRegistryText(key.get(), valueName, text.c_str(), static_cast<uint32_t>(text.size() + 1));
 }
 
 void ApplySettingText(const SettingValue& value, const std::string& text, const ColorTable& colors,

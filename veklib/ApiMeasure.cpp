@@ -72,7 +72,7 @@ std::vector<CrossPoint>& SegmentCrossings() {
 }
 
 int32_t LocateGuarded(const ElementRecord* list, int32_t count, const Point2* point, double tolerance) {
-    if (!list || !point || count <= 0 || count > kFigureListCapacity) return -1;
+    if (!list || !point || count <= 0) return -1;
     if (!std::isfinite(point->x) || !std::isfinite(point->y)) return -1;
     if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return -1;
     return Guarded<int32_t>(-1, [&] { return LocatePoint(list, count, *point, tolerance); });
@@ -137,8 +137,9 @@ VEKAPI int32_t VekAriItsSgmSgm(int32_t mode, const FigureRef* first, const Figur
 }
 
 // ---- Inside tests ------------------------------------------------------------------------------
-// 0 inside, 1 outside, 2 on the outline (LocatePoint); -1 for a missing pointer, a count outside
-// 1 to 1000, a point that is not finite, or (VekAriIochkPnt3) a tolerance that is not positive.
+// 0 inside, 1 outside, 2 on the outline (LocatePoint); -1 for a missing pointer, a count below 1 (a list
+// of any length is read whole), a point that is not finite, or (VekAriIochkPnt3) a tolerance that is not
+// positive.
 // VekAriIochkPnt and VekAriIochkPnt2 are the same test with the tolerance 1e-6.
 
 VEKAPI int32_t VekAriIochkPnt(const ElementRecord* list, int32_t count, const Point2* point) {

@@ -334,6 +334,12 @@ void LogMessage(int32_t kind, const char* cp949) {
     TheDrawing().messages.push_back(m);
 }
 
+const char* HandOut(const std::string& text) {
+    std::string& buffer = TheDrawing().handedOutText;
+    buffer = text;
+    return buffer.c_str();
+}
+
 bool FaultNow(const char* function) {
     Drawing& d = TheDrawing();
     if (!d.anyFault) return false;

@@ -233,6 +233,9 @@ bool ResolvedRecord(const Segment& seg, size_t index, ElementRecord* rec);
 // where the element adds none. Valid while the chain is unchanged.
 const ElementRecord* ResolvedView(const Segment& seg, size_t index, ElementRecord* scratch);
 
+// Hands a text out: the host keeps it in one buffer, replaced by the next call that hands out text.
+const char* HandOut(const std::string& text);
+
 // Messages: CP949 in, UTF-8 kept.
 std::string Cp949ToUtf8(const char* text);
 void LogMessage(int32_t kind, const char* cp949);

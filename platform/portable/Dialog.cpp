@@ -110,6 +110,17 @@ int CDialog::DoModal() {
     w.client = Rect{0, 0, frame.Width(), frame.Height()};
     w.controls.reserve(t->controls.size());
     for (const headless::ControlTemplate& c : t->controls) w.controls.push_back(MakeControl(c));
+    // The window lives on this stack frame: whether the dialog ends or an exception leaves a handler, it
+    // is destroyed and forgotten here, so that nothing (the dialog's own destructor detaching its
+    // statics, most of all) reaches it afterwards.
+    struct Shown {
+        CDialog* dialog;
+        DialogWindow* window;
+        ~Shown() {
+            DestroyWindow(window);
+            dialog->mWindow = nullptr;
+        }
+    } shown{this, &w};
     mWindow = &w;
 
     if (HandleInitDialog() != 0) w.focusId = FirstTabStop(w);
@@ -117,9 +128,6 @@ int CDialog::DoModal() {
     // A dialog its user leaves open is closed as by its close box.
     if (!w.ended) HandleCommand(kIdCancel, Notification::kClicked);
     if (!w.ended) EndDialog(kIdCancel);
-
-    DestroyWindow(&w);
-    mWindow = nullptr;
     return w.result;
 }
 

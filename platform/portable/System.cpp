@@ -40,6 +40,16 @@ bool PathExists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+// The file is tested once it is open, so what is read is what was tested.
+std::FILE* OpenFileToRead(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return nullptr;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) return file;
+    std::fclose(file);
+    return nullptr;
+}
+
 bool OpenInEditor(const std::string& path) {
     ReapEndedEditors();
     const char* editor = std::getenv("VISUAL");

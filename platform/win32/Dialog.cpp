@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ int gLiveGdiObjects = 0;
 std::vector<CDialog*> gModalStack;
 HHOOK gFilterHook = nullptr;
 const int kModuleAnchor = 0;
+// An exception raised in a handler must not unwind through the system's frames between this module's
+// window procedures and DialogBoxParamW (64-bit Windows may even swallow it there): the first one is
+// kept here, the innermost dialog is ended, and DoModal throws it again once DialogBoxParamW returned.
+std::exception_ptr gPendingException;
 
 // The module (DLL or executable) that holds this code, whose resources the dialogs are built from.
 HMODULE ThisModule() {
@@ -40,6 +45,19 @@ HMODULE ThisModule() {
 }
 
 HWND HandleOf(const CDialog& d) { return d.Window() ? d.Window()->hwnd : nullptr; }
+
+// Runs a window or hook procedure's body; an exception is kept for DoModal and answered by `fallback`.
+template <class R, class F>
+R Shielded(R fallback, F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        if (!gPendingException) gPendingException = std::current_exception();
+        HWND dialog = gModalStack.empty() ? nullptr : HandleOf(*gModalStack.back());
+        if (dialog) ::EndDialog(dialog, -1);
+        return fallback;
+    }
+}
 
 HWND Item(const CDialog& d, int id) {
     HWND dialog = HandleOf(d);
@@ -87,7 +105,7 @@ private:
 };
 
 // The modal loop of DialogBoxParamW offers every message to this hook before the dialog manager sees it.
-LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam) {
+bool PreTranslated(int code, LPARAM lParam) {
     if (code == MSGF_DIALOGBOX && !gModalStack.empty()) {
         const MSG* msg = reinterpret_cast<const MSG*>(lParam);
         CDialog* d = gModalStack.back();
@@ -97,9 +115,13 @@ LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam) {
             m.message = msg->message;
             m.wParam = msg->wParam;
             m.lParam = msg->lParam;
-            if (d->HandlePreTranslate(m)) return 1;
+            return d->HandlePreTranslate(m) != 0;
         }
     }
+    return false;
+}
+LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (Shielded(false, [&] { return PreTranslated(code, lParam); })) return 1;
     return CallNextHookEx(gFilterHook, code, wParam, lParam);
 }
 
@@ -139,7 +161,7 @@ void Paint(HWND hwnd, CDialog* dialog, CStatic* control) {
 }
 
 // The one dialog procedure: WM_INITDIALOG brings the CDialog, kept in the window from then on.
-INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR HandleDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         CDialog* d = reinterpret_cast<CDialog*>(lParam);
         SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
@@ -171,10 +193,13 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return FALSE;
     }
 }
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Shielded<INT_PTR>(FALSE, [&] { return HandleDialogMessage(hwnd, message, wParam, lParam); });
+}
 
 // A subclassed static paints itself when its object does and passes everything else on, so its clicks
 // still reach the dialog as notifications.
-LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleStaticMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CStatic* s = reinterpret_cast<CStatic*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     StaticWindow* w = s ? s->Window() : nullptr;
     if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -185,6 +210,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (message == WM_NCDESTROY) s->Detach();  // gives the control its own procedure back
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Shielded<LRESULT>(0, [&] { return HandleStaticMessage(hwnd, message, wParam, lParam); });
 }
 
 }  // namespace
@@ -217,6 +245,11 @@ int CDialog::DoModal() {
     }
     gModalStack.pop_back();
     mWindow = nullptr;
+    if (gPendingException) {
+        std::exception_ptr pending = gPendingException;
+        gPendingException = nullptr;
+        std::rethrow_exception(pending);
+    }
     return result == -1 ? kModalFailed : static_cast<int>(result);
 }
 

@@ -21,6 +21,14 @@ bool PathExists(const std::string& path) {
     return true;
 }
 
+// The C library refuses to open a folder here already; the attribute test makes it so whatever the
+// runtime does.
+std::FILE* OpenFileToRead(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    return std::fopen(path.c_str(), "r");
+}
+
 bool OpenInEditor(const std::string& path) {
     HINSTANCE r = ShellExecuteA(nullptr, "open", "notepad.exe", path.c_str(), nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(r) > 32;

@@ -9,14 +9,16 @@ work="$root/build/wine-same"
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$build_win64/wineprefix" WINEDEBUG=-all
 plate="$root/examples/dieplate.dxf"
-rows=()
-for row in 1 2 3 4 5 11 12 13 14 21 22 23; do rows+=(--set "mIsCheck$row=1"); done
+rows=() off=()
+for row in 1 2 3 4 5 11 12 13 14 21 22 23; do rows+=(--set "mIsCheck$row=1"); off+=(--set "mIsCheck$row=0"); done
 
 native() { XDG_CONFIG_HOME="$work/config" "$build_native/bin/vekhost" "$@" >>"$work/native.log"; }
 windows() { wine "$build_win64/bin/vekhost.exe" "$@" >>"$work/wine.log" </dev/null; }
 
-native run "$plate" --layers 6 --plugin "$build_native/bin/test_plugin_module.so" -o "$work/module-native.dxf"
-windows run "$plate" --layers 6 --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/module-wine.dxf"
+# The tests' module makes none of the plug-in's rows: they are off for its runs, whatever the store holds
+# (a row left on would be reported as failed, exit status 4).
+native run "$plate" --layers 6 "${off[@]}" --plugin "$build_native/bin/test_plugin_module.so" -o "$work/module-native.dxf"
+windows run "$plate" --layers 6 "${off[@]}" --plugin "$build_win64/bin/test_plugin_module.dll" -o "$work/module-wine.dxf"
 native config reset
 windows config reset
 native run "$plate" "${rows[@]}" -o "$work/plugin-native.dxf"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -513,6 +514,37 @@ TEST_F(Win32Dialogs, LineTypeImagesAreTheModulesBitmaps) {
         EXPECT_EQ(dialogtables::CheckSampleRow(row11, runs.runs, runs.count), "") << n;
     }
     EXPECT_TRUE(platform::Bitmap::FromModule(17056).IsEmpty());
+}
+
+// An exception in a handler (here OK's) never unwinds through the system's dialog frames: the dialog
+// ends, and DoModal throws the exception once DialogBoxParamW has returned, for the caller's guard.
+TEST_F(Win32Dialogs, AHandlersExceptionEndsTheDialogAndLeavesDoModal) {
+    class ThrowingDlg : public TrelmorDlg {
+        void AcceptDialog() override { throw std::runtime_error("from the OK handler"); }
+    };
+    HWND shown = nullptr;
+    std::string caught;
+    {
+        ThrowingDlg dialog;
+        ShowDriven(
+            [&] {
+                try {
+                    return dialog.DoModal();
+                } catch (const std::runtime_error& e) {
+                    caught = e.what();
+                    return -2;
+                }
+            },
+            [&](Driver& driver) {
+                shown = driver.WaitFor(L"Trelmor");
+                if (!shown) return;
+                Driver::ClickLater(shown, IDOK);
+                Driver::WaitGone(shown);
+            });
+    }
+    ASSERT_NE(shown, nullptr) << "no display for the dialog";
+    EXPECT_EQ(caught, "from the OK handler");
+    EXPECT_FALSE(IsWindow(shown));
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ protected:
         vekbuild::AddLine(open_, {0, -10}, {10, -10});
     }
 
+    // The store as the test found it: under Wine it is the prefix's registry, which the host program's
+    // runs in other tests read.
+    void TearDown() override { settingstest::CleanStore(); }
+
     // What a user picks at the prompt: every closed figure on a layer whose detection is on.
     void PickAndRun() {
         ASSERT_EQ(VekHstRunStart(), 0);

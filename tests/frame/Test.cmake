@@ -4,3 +4,5 @@ target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/settings/Store.cpp)
 if(WIN32)
   set(TRELMOR_TEST_PROPERTIES RESOURCE_LOCK trelmor_user_registry)
 endif()
+# The long figures' corner rows are checked against figures built by the corner tests' own geometry.
+target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/operations/CornerFigures.cpp)

@@ -115,18 +115,26 @@ TEST_F(ExtentsTest, CornersAndChamfersCountForNothing) {
     EXPECT_NEAR(FarthestDistance(Ref(seg), {0, 0}), std::hypot(30.0, 30.0), 1e-9);
 }
 
-TEST_F(ExtentsTest, OnlyTheFirstThousandRecordsCountButLinesAgainWalksTheWholeChain) {
-    // 1000 short lines along y = 0 to x = 1000, then one line out to (1000, 50).
+TEST_F(ExtentsTest, EveryRecordCountsPastTheFirstThousand) {
+    // 1000 unit lines along y = 0 to x = 1000, then a half circle about (1000, 25) bulging out to
+    // x = 1025, and lines back along y = 50 and down x = 0: the arc and the lines after it lie past the
+    // list's first 1000 records.
     int32_t seg = NewSegment(1);
     for (int i = 0; i < 1000; ++i) AddLine(seg, {double(i), 0}, {double(i + 1), 0});
-    AddLine(seg, {1000, 0}, {1000, 50});
-    Bounds listOnly = kEmptyBounds;
-    FigureBounds(Ref(seg), &listOnly, true);
-    ExpectBounds(listOnly, 0, 0, 1000, 0, "first 1000 records");
-    Bounds chain = kEmptyBounds;
-    FigureBounds(Ref(seg), &chain, false);
-    ExpectBounds(chain, 0, 0, 1000, 50, "every line of the chain");
-    EXPECT_NEAR(FarthestDistance(Ref(seg), {0, 0}), 1000.0, 1e-9);
+    AddArc(seg, {1000, 25}, {1000, 0}, {1000, 50}, kArcCounterClockwise);
+    AddLine(seg, {1000, 50}, {0, 50});
+    AddLine(seg, {0, 50}, {0, 0});
+    VekFigSetClosed(seg, 1);
+    for (bool linesAgain : {true, false}) {
+        Bounds b = kEmptyBounds;
+        FigureBounds(Ref(seg), &b, linesAgain);
+        ExpectBounds(b, 0, 0, 1025, 50, linesAgain ? "list" : "list and chain");
+    }
+    // From the origin the farthest point is the arc's far side, beyond its centre.
+    EXPECT_NEAR(FarthestDistance(Ref(seg), {0, 0}), std::hypot(1000.0, 25.0) + 25.0, 1e-9);
+    // From the centre of the bounds, (512.5, 25), the arc's far side lies 512.5 away and the corners at
+    // x = 0 a little farther.
+    EXPECT_NEAR(EnclosingRadius(Ref(seg)), std::hypot(512.5, 25.0), 1e-9);
 }
 
 TEST(ArcFarthestDistanceTest, FarSideOnTheArcOrTheFartherEnd) {

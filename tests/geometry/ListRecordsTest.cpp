@@ -1,4 +1,4 @@
-// List records taken from a list read once agree with those read afresh per element.
+// Figure lists read whole at any length, and list records taken from a list read once agree with those read afresh per element.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,16 +39,56 @@ TEST_F(DrawingTest, ListRecordsReadOnceAgreeByOrder) {
     ExpectSameRecords(seg);
 }
 
-TEST_F(DrawingTest, ListRecordsReadOnceAgreeByGeometry) {
-    // A figure of more elements than a list holds: the list is read in part, elements are mapped by
-    // geometry, and those beyond the list have no record either way.
+// A closed polygon of n lines on a circle of radius 100, clockwise.
+int32_t RoundPolygon(int n) {
     std::vector<Point2> pts;
-    const int n = kFigureListCapacity + 5;
     for (int i = 0; i < n; ++i) {
         double a = -2.0 * geomtest::kTestPi * i / n;
         pts.push_back({100 * std::cos(a), 100 * std::sin(a)});
     }
-    ExpectSameRecords(vekbuild::Polygon(1, pts));
+    return vekbuild::Polygon(1, pts);
+}
+
+TEST_F(DrawingTest, ListRecordsPastTheFirstThousandAreEachElementsOwn) {
+    // Every element maps to its own record, the tail's next being the head's: none lies beyond the list.
+    const int n = kFigureListCapacity + 5;
+    int32_t seg = RoundPolygon(n);
+    ExpectSameRecords(seg);
+    std::vector<int32_t> ids = vekbuild::ElementIds(seg);
+    ElementRecord own{}, next{}, stored{}, head{};
+    ASSERT_TRUE(GetOwnRecord(Ref(ids.back()), &own) && GetNextRecord(Ref(ids.back()), &next));
+    FigureRef tail = Ref(ids.back()), first = Ref(ids.front());
+    ASSERT_EQ(VekFigGetFigure(&tail, &stored), 0);
+    ASSERT_EQ(VekFigGetFigure(&first, &head), 0);
+    EXPECT_TRUE(SameBytes(own, stored));
+    EXPECT_TRUE(SameBytes(next, head));
+}
+
+// The list holds every record whatever the figure's length, also where the host will not say how many
+// elements the figure has and the room must grow from the first 1000 until the host leaves some free.
+TEST_F(DrawingTest, ReadFigureListHoldsTheWholeFigure) {
+    for (int n : {3, 999, 1000, 1001, 2500, 5000}) {
+        for (bool countKnown : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << n << " elements, count " << (countKnown ? "known" : "refused"));
+            VekHstReset();
+            int32_t seg = RoundPolygon(n);
+            if (!countKnown) VekHstFailCalls("VekSgmGetElementCount", 0, 1000);
+            FigureListBuffer list;
+            ASSERT_TRUE(ReadFigureList(Ref(seg), kFigureListCapacity, &list));
+            VekHstClearFaults();
+            ASSERT_EQ(list.count, n);
+            std::vector<int32_t> ids = vekbuild::ElementIds(seg);
+            for (int i : {0, n / 2, n - 1}) {
+                ElementRecord stored{};
+                FigureRef e = Ref(ids[static_cast<size_t>(i)]);
+                ASSERT_EQ(VekFigGetFigure(&e, &stored), 0);
+                EXPECT_TRUE(SameBytes(list.records()[i], stored)) << "record " << i;
+            }
+        }
+    }
+    FigureListBuffer unknown;
+    EXPECT_FALSE(ReadFigureList(Ref(999999), kFigureListCapacity, &unknown));
+    EXPECT_EQ(unknown.count, -1);
 }
 
 }  // namespace

@@ -373,4 +373,54 @@ TEST_F(NormalizeTest, DirectionsAreComparedAsNumbers) {
     }
 }
 
+// The host refuses an edit of the clean-up: the passes stop at once with false, the step that was
+// refused is put back, so the outline has no gap and encloses what it did, and steps before it stay.
+TEST_F(NormalizeTest, ARefusedEditEndsThePassesWithFalse) {
+    const std::vector<Point2> splitTop = {{0, 10}, {3, 10}, {6, 10}, {10, 10}, {10, 0}, {0, 0}};
+    struct Row {
+        const char* what;
+        const char* function;
+        int32_t skip;       // calls that succeed before the refusals
+        int32_t elements;   // after the refusal
+    };
+    const Row rows[] = {
+        {"every delete refused", "VekElmDeleteElement", 0, 6},
+        {"the second join's delete refused", "VekElmDeleteElement", 1, 5},
+        {"every amend refused", "VekFigAmendFigure", 0, 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        VekHstReset();
+        int32_t seg = vekbuild::Polygon(1, splitTop);
+        VekHstFailCalls(r.function, r.skip, 1000000);
+        EXPECT_FALSE(NormalizeFigure(Ref(seg)));
+        VekHstClearFaults();
+        EXPECT_EQ(VekSgmGetElementCount(seg), r.elements);
+        EXPECT_NEAR(geomtest::OutlineArea(seg), 100.0, 1e-9);
+        EXPECT_TRUE(VekFigIsClosed(seg));
+        std::vector<ElementRecord> outline = geomtest::Outline(seg);
+        for (size_t i = 0; i < outline.size(); ++i) {
+            Point2 end = LineEnd(outline[i]), next = LineStart(outline[(i + 1) % outline.size()]);
+            EXPECT_EQ(std::hypot(end.x - next.x, end.y - next.y), 0.0) << "gap after element " << i;
+        }
+        // Allowed again, the clean-up finishes the square.
+        EXPECT_TRUE(NormalizeFigure(Ref(seg)));
+        EXPECT_EQ(VekSgmGetElementCount(seg), 4);
+    }
+    // A spike whose second delete is refused gets its first element back: the line run three times over.
+    int32_t spike = NewSegment(1);
+    AddLine(spike, {0, 0}, {10, 5});
+    AddLine(spike, {10, 5}, {0, 0});
+    AddLine(spike, {0, 0}, {10, 5});
+    VekFigSetClosed(spike, 1);
+    VekHstFailCalls("VekElmDeleteElement", 1, 1000000);
+    EXPECT_FALSE(NormalizeFigure(Ref(spike)));
+    VekHstClearFaults();
+    std::vector<ElementRecord> kept = geomtest::Outline(spike);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_TRUE(SameRecord(kept[0], MakeLineRecord({0, 0}, {10, 5})));
+    EXPECT_TRUE(SameRecord(kept[1], MakeLineRecord({10, 5}, {0, 0})));
+    EXPECT_TRUE(SameRecord(kept[2], MakeLineRecord({0, 0}, {10, 5})));
+}
+
 }  // namespace

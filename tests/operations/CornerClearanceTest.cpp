@@ -399,23 +399,29 @@ TEST_F(CornerClearance, TheRowsLayerIsCreated) {
     EXPECT_TRUE(VekLyrHasLayer(12));
 }
 
-// Every failure answers false; what was made before it stays in the drawing as it was then.
-TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveWhatWasMade) {
+// Every failure answers false and leaves nothing of the row's in the drawing: the picked figure as it
+// was and no new segment, also where the copy or the offset was made before the failure. Where the host
+// refuses that delete as well, the half-made figure is at least off the picked layer once it was moved.
+TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveNothing) {
     const struct {
         const char* name;
         int row;
         const char* function;  // the host call that refuses, or nullptr
         int32_t skip;
-        int32_t madeLayer;  // the layer of the figure that stays, -1 when none is made
+        bool deleteRefused;   // the host refuses to delete the failed row's figure too
+        int32_t leftOnLayer;  // the layer of a figure left behind, -1 when none is
     } cases[] = {
-        {"sense refused", 2, "VekFigGetDirection", 0, -1},
-        {"offset refused", 2, "VekFigOffset2", 0, -1},
-        {"copy refused", 1, "VekSgmEditSegment", 0, -1},
-        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, -1},
-        {"record unreadable while planning", 1, "VekFigGetFigure", 3, kSourceLayer},
-        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, kSourceLayer},
-        {"layer move refused", 1, "VekSgmChangeLayer", 0, kSourceLayer},
-        {"attributes refused", 1, "VekFigSetLineType", 2, 100},
+        {"sense refused", 2, "VekFigGetDirection", 0, false, -1},
+        {"offset refused", 2, "VekFigOffset2", 0, false, -1},
+        {"copy refused", 1, "VekSgmEditSegment", 0, false, -1},
+        {"record unreadable before the offset", 2, "VekFigGetFigure", 0, false, -1},
+        // 7 elements read, and the chamfer's two neighbours twice over: the first read after the offset.
+        {"record unreadable after the offset", 2, "VekFigGetFigure", 13, false, -1},
+        {"record unreadable while planning", 1, "VekFigGetFigure", 3, false, -1},
+        {"layer cannot be created", 1, "VekLyrCreateLayer", 0, false, -1},
+        {"layer move refused", 1, "VekSgmChangeLayer", 0, false, -1},
+        {"attributes refused", 1, "VekFigSetLineType", 2, false, -1},
+        {"attributes and the delete refused", 1, "VekFigSetLineType", 2, true, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,46 +430,32 @@ TEST_F(CornerClearance, FailuresAnswerFalseAndLeaveWhatWasMade) {
         int32_t seg = Rectangle(kRectangleSizes);
         Snapshot source = Take(seg);
         if (c.function) VekHstFailCalls(c.function, c.skip, 1);
+        if (c.deleteRefused) VekHstFailCalls("VekSgmDeleteSegment", 0, 1);
         std::vector<int32_t> made;
         EXPECT_FALSE(Run(c.row, seg, &made));
         VekHstClearFaults();
-        ASSERT_EQ(made.size(), c.madeLayer == -1 ? 0u : 1u);
+        ASSERT_EQ(made.size(), c.leftOnLayer == -1 ? 0u : 1u);
         if (!made.empty()) {
-            EXPECT_EQ(VekSgmGetLayer(made[0]), c.madeLayer);
+            EXPECT_EQ(VekSgmGetLayer(made[0]), c.leftOnLayer);
         }
         ExpectSame(source, seg);
     }
 }
 
-// Attributes stop at the first element the host refuses: the ones before it have the row's.
-TEST_F(CornerClearance, AttributesStopAtTheFirstRefusal) {
-    int32_t seg = Rectangle(kRectangleSizes);
-    VekHstFailCalls("VekFigSetLineType", 2, 1);
-    std::vector<int32_t> made;
-    EXPECT_FALSE(Run(1, seg, &made));
-    ASSERT_EQ(made.size(), 1u);
-    std::vector<int32_t> ids = vekbuild::ElementIds(made[0]);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        LineAttr a{};
-        VekHstGetLineAttr(ids[i], &a);
-        EXPECT_EQ(a.lineType == 3, i < 2) << "element " << i;
-    }
-}
-
-// Regular polygons with a corner of radius 2 at every vertex: up to 99 corner elements are remembered
-// across the offset and changed; with more, the offset is not made and a copy gets no edit at all.
+// Regular polygons with a corner of radius 2 at every vertex: every corner is remembered across the
+// offset and changed, however many there are (a figure of 100 corners once failed both rows, and the
+// copy stayed stacked on the picked figure).
 struct ManyCase {
     const char* name;
     int corners;
     int row;
-    bool complete;
 };
 
 void PrintTo(const ManyCase& c, std::ostream* os) { *os << c.name; }
 
 class CornerClearanceMany : public CornerClearance, public ::testing::WithParamInterface<ManyCase> {};
 
-TEST_P(CornerClearanceMany, ChangesEveryCornerOrNone) {
+TEST_P(CornerClearanceMany, ChangesEveryCorner) {
     const ManyCase& c = GetParam();
     std::vector<CornerVertex> drawn = cornertest::RegularPolygon(c.corners, 50.0, 2.0);
     int32_t seg = cornertest::CorneredPolygon(kSourceLayer, drawn);
@@ -471,33 +463,22 @@ TEST_P(CornerClearanceMany, ChangesEveryCornerOrNone) {
     bool offset = c.row == 2;
 
     std::vector<int32_t> made;
-    EXPECT_EQ(Run(c.row, seg, &made), c.complete);
+    EXPECT_TRUE(Run(c.row, seg, &made));
     ExpectSame(source, seg);
-    if (!c.complete && offset) {
-        EXPECT_TRUE(made.empty());
-        return;
-    }
     ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(VekSgmGetLayer(made[0]), offset ? 101 : 100);
     std::vector<ElementRecord> corners = cornertest::RecordsOfKind(made[0], kKindCorner);
     ASSERT_EQ(corners.size(), static_cast<size_t>(c.corners));
-    double size = c.complete ? 2.5 : 2.0;
-    for (const ElementRecord& r : corners) EXPECT_NEAR(ArcRadius(r), size, kClose);
-    if (!c.complete) {
-        // The copy stays as made, where it was made: none of its corners was changed.
-        EXPECT_EQ(VekSgmGetLayer(made[0]), kSourceLayer);
-        EXPECT_TRUE(SameRecords(edittest::Records(made[0]), source.records));
-        return;
-    }
+    for (const ElementRecord& r : corners) EXPECT_NEAR(ArcRadius(r), 2.5, kClose);
     std::vector<CornerVertex> expected =
         cornertest::Enlarged(cornertest::GrownVertices(drawn, offset ? 0.2 : 0.0), 0.5);
     ExpectSameOutline(made[0], cornertest::CorneredPolygon(kSourceLayer, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, CornerClearanceMany,
-                         ::testing::Values(ManyCase{"Copy60", 60, 1, true}, ManyCase{"Offset60", 60, 2, true},
-                                           ManyCase{"Copy99", 99, 1, true}, ManyCase{"Offset99", 99, 2, true},
-                                           ManyCase{"Copy100", 100, 1, false}, ManyCase{"Offset100", 100, 2, false},
-                                           ManyCase{"Copy120", 120, 1, false}, ManyCase{"Offset120", 120, 2, false}),
+                         ::testing::Values(ManyCase{"Copy99", 99, 1}, ManyCase{"Offset99", 99, 2},
+                                           ManyCase{"Copy100", 100, 1}, ManyCase{"Offset100", 100, 2},
+                                           ManyCase{"Copy300", 300, 1}, ManyCase{"Offset300", 300, 2}),
                          [](const ::testing::TestParamInfo<ManyCase>& i) { return std::string(i.param.name); });
 
 // A chamfer whose legs differ (3 along the top, 2 down the right side) has no size: it is neither

@@ -349,23 +349,30 @@ TEST_F(HoleClearanceTest, CodesFrom401To499CarryTheirTwoWords) {
 
 // ---- Failures ---------------------------------------------------------------------------------------
 
+// A master file that is missing, or a folder in its place, cannot be read: no hole of the call is made.
 TEST_F(HoleClearanceTest, AnUnreadableMasterFileMakesNoHoleAtAll) {
     struct Case {
         bool merged;
         std::vector<RowUse> rows;
         int missing;
+        bool folder;  // a folder stands under the file's name
         const char* message;
     };
     const Case cases[] = {
-        {false, {{21, false, "2"}, {22, false, "3"}}, 2, u8"Master 파일에 오류가 발생하였습니다.(2)"},
-        {false, {{21, false, "2"}, {23, false, "3"}}, 1, u8"Master 파일에 오류가 발생하였습니다.(1)"},
-        {true, {{21, true, "2"}, {23, true, "3"}}, 3, u8"Master 파일에 오류가 발생하였습니다.(3)"},
+        {false, {{21, false, "2"}, {22, false, "3"}}, 2, false, u8"Master 파일에 오류가 발생하였습니다.(2)"},
+        {false, {{21, false, "2"}, {23, false, "3"}}, 1, false, u8"Master 파일에 오류가 발생하였습니다.(1)"},
+        {true, {{21, true, "2"}, {23, true, "3"}}, 3, false, u8"Master 파일에 오류가 발생하였습니다.(3)"},
+        {false, {{21, false, "2"}}, 1, true, u8"Master 파일에 오류가 발생하였습니다.(1)"},
+        {true, {{22, true, "2"}}, 2, true, u8"Master 파일에 오류가 발생하였습니다.(2)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message);
         VekHstReset();
         ASSERT_TRUE(EnsureHoleMasterFiles());
         ASSERT_TRUE(std::filesystem::remove(MasterFile(k.missing)));
+        if (k.folder) {
+            ASSERT_TRUE(std::filesystem::create_directory(MasterFile(k.missing)));
+        }
         EnableRows(k.rows);
         std::vector<FigureRef> figures = Build(Figures::kTwoSquares);
         bool made = k.merged ? MergedHoles(2, figures.data()) : FigureHoles(figures[1]);

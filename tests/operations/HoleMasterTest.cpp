@@ -110,12 +110,20 @@ TEST_F(HoleMasterTest, AtMostAHundredEntriesAreRead) {
     EXPECT_EQ(gHoleMaster.diameters[0], 0);  // slot 0 stays empty
 }
 
+// Deleted after it was read, or a folder in its place: the file cannot be opened, on every system.
 TEST_F(HoleMasterTest, AFileThatCannotBeOpenedLeavesTheListAsItWas) {
-    WriteBytes(MasterFile(2), "4\n5\n6\n");
-    ASSERT_TRUE(ReadHoleMaster(MasterFile(2)));
-    ASSERT_TRUE(std::filesystem::remove(MasterFile(2)));
-    EXPECT_FALSE(ReadHoleMaster(MasterFile(2)));
-    EXPECT_EQ(ListEntries(), (std::vector<double>{4, 5, 6}));
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "deleted");
+        WriteBytes(MasterFile(2), "4\n5\n6\n");
+        ASSERT_TRUE(ReadHoleMaster(MasterFile(2)));
+        ASSERT_TRUE(std::filesystem::remove(MasterFile(2)));
+        if (folder) {
+            ASSERT_TRUE(std::filesystem::create_directory(MasterFile(2)));
+        }
+        EXPECT_FALSE(ReadHoleMaster(MasterFile(2)));
+        EXPECT_EQ(ListEntries(), (std::vector<double>{4, 5, 6}));
+        std::filesystem::remove(MasterFile(2));
+    }
 }
 
 }  // namespace

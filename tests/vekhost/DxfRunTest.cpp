@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/vekhost/DxfFixtures.h"
 #include "tests/vekhost/Process.h"
+#include "settings/Rows.h"
 #include "vekhost/DrawingLoad.h"
 
 namespace {
@@ -58,8 +59,8 @@ proctest::Outcome Vekhost(const Files& r, std::vector<std::string> args) {
 // the settings store holds (under Windows the registry, which the tests share).
 std::vector<std::string> WithTheTestsModule(std::vector<std::string> args) {
     args.insert(args.end(), {"--plugin", proctest::BesideTests(kModule)});
-    for (int row : {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23})
-        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(row) + "=0"});
+    for (const RowSpec& spec : kRowSpecs)
+        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(spec.row) + "=0"});
     return args;
 }
 

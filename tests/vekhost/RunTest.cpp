@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/vekhost/DxfFixtures.h"
 #include "tests/vekhost/Process.h"
+#include "settings/Rows.h"
 #include "vekhost/DrawingLoad.h"
 #include "vekhost/Module.h"
 #include "vekhost/Outline.h"
@@ -21,22 +22,11 @@ const char* const kModule = "test_plugin_module.dll";
 const char* const kModule = "test_plugin_module.so";
 #endif
 
-// The tests' module makes none of the plug-in's rows. Natively each run has a settings hive of its own,
-// empty, so no row is known and the run is done (0); under Windows the settings are the registry's, which
-// other tests may have filled with the plug-in's defaults (rows 1 to 3 on): then the summary counts those
-// rows as failed and the status says so (4).
-int ModuleRunStatus(const proctest::Outcome& o) {
-    // A summary line ends "..., 29 failed" (then "\r\n" under Windows).
-    for (size_t at = o.output.find(" failed"); at != std::string::npos; at = o.output.find(" failed", at + 1))
-        if (at + 7 < o.output.size() && (o.output[at + 7] == '\n' || o.output[at + 7] == '\r')) return 4;
-    return 0;
-}
-
-// Words that leave every row off for one run: a run with the tests' module then answers 0 whatever the
-// store holds (under Windows the registry, which the dialog tests fill while these run beside them).
-std::vector<std::string> EveryRowOff(std::vector<std::string> args) {
-    for (int row : {1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23})
-        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(row) + "=0"});
+// The tests' module makes none of the plug-in's rows, so its runs turn every row off for the run: the
+// summary then expects nothing whatever the store holds (under Windows the one registry, which other
+// tests fill with the plug-in's defaults), and a done run answers 0.
+std::vector<std::string> WithRowsOff(std::vector<std::string> args) {
+    for (const RowSpec& spec : kRowSpecs) args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(spec.row) + "=0"});
     return args;
 }
 
@@ -120,8 +110,8 @@ TEST(Run, TheExampleRunsEndToEnd) {
 #if defined(TRELMOR_HAVE_CAIRO)
     args.insert(args.end(), {"--png", f.png});
 #endif
-    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), args, f.log, f.env);
-    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
+    proctest::Outcome o = proctest::Run(proctest::VekhostPath(), WithRowsOff(args), f.log, f.env);
+    ASSERT_EQ(o.status, 0) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, Anywhere);
@@ -151,10 +141,10 @@ TEST(Run, TheExampleRunsEndToEnd) {
 TEST(Run, AWindowPicksOnlyTheFiguresInsideIt) {
     RunFiles f = Files("RunWindow");
     proctest::Outcome o = proctest::Run(proctest::VekhostPath(),
-                                        {"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6",
-                                         "--window", "160,220,0,0", "-o", f.dxf},
+                                        WithRowsOff({"run", Example(), "--plugin", proctest::BesideTests(kModule),
+                                                     "--layers", "6", "--window", "160,220,0,0", "-o", f.dxf}),
                                         f.log, f.env);
-    ASSERT_EQ(o.status, ModuleRunStatus(o)) << o.output;
+    ASSERT_EQ(o.status, 0) << o.output;
     LoadInto(Example());
     size_t originals = dxftest::Figures().size();
     size_t picked = CheckSquares(f.dxf, originals, LeftHalf);
@@ -412,7 +402,7 @@ TEST(Run, JsonToStandardOutputCarriesTheReportAlone) {
     const std::string errors = f.dir + testsupport::kSeparator + "errors.txt";
     proctest::Outcome run = proctest::Run(
         proctest::VekhostPath(),
-        EveryRowOff({"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", "-", "-o",
+        WithRowsOff({"run", Example(), "--plugin", proctest::BesideTests(kModule), "--layers", "6", "--json", "-", "-o",
                      f.dxf}),
         f.log, f.env, errors);
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
@@ -464,7 +454,7 @@ TEST(Run, SeveralDrawingsRunSideBySideEachWithItsOwnOutputs) {
     const std::string plugin = proctest::BesideTests(kModule);
     proctest::Outcome o = proctest::Run(
         proctest::VekhostPath(),
-        EveryRowOff({"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}),
+        WithRowsOff({"run", plates, "--plugin", plugin, "--layers", "6", "-o", out, "--json", out + sep, "-j", "2"}),
         f.log, f.env);
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("ran 4 drawings, 2 at a time: 3 done, 1 failed (" + bad + ")"), std::string::npos)
@@ -488,7 +478,8 @@ TEST(Run, SeveralDrawingsRunSideBySideEachWithItsOwnOutputs) {
     const std::string errors = f.dir + sep + "errors.txt";
     proctest::Outcome json = proctest::Run(
         proctest::VekhostPath(),
-        {"run", plates + sep + "a.dxf", bad, "--plugin", plugin, "--layers", "6", "--json", "-"}, f.log, f.env, errors);
+        WithRowsOff({"run", plates + sep + "a.dxf", bad, "--plugin", plugin, "--layers", "6", "--json", "-"}), f.log,
+        f.env, errors);
     EXPECT_EQ(json.status, 1) << json.errors;
     nlohmann::json reports = nlohmann::json::parse(json.output);
     ASSERT_EQ(reports.size(), 2u);

@@ -24,19 +24,21 @@ protected:
     }
 };
 
-// The stored records, one per element, in chain order.
+// The stored records, one per element, in chain order, however many.
 inline std::vector<ElementRecord> Records(int32_t seg) {
-    std::vector<ElementRecord> list(1000);
+    int32_t count = VekSgmGetElementCount(seg);
+    std::vector<ElementRecord> list(static_cast<size_t>(count > 0 ? count : 0) + 1);
     FigureRef ref{0, seg};
-    int32_t n = VekFigGetFigure2(&ref, list.data(), 1000);
+    int32_t n = VekFigGetFigure2(&ref, list.data(), static_cast<int32_t>(list.size()));
     list.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return list;
 }
 
 // The resolved outline: corners as arcs, chamfers as lines, neighbours trimmed.
 inline std::vector<ElementRecord> Outline(int32_t seg) {
-    std::vector<ElementRecord> list(1000);
-    int32_t n = VekHstGetOutline(seg, list.data(), nullptr, 1000);
+    int32_t count = VekHstGetOutline(seg, nullptr, nullptr, 0);
+    std::vector<ElementRecord> list(static_cast<size_t>(count > 0 ? count : 0));
+    int32_t n = list.empty() ? 0 : VekHstGetOutline(seg, list.data(), nullptr, count);
     list.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return list;
 }

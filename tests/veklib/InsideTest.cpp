@@ -192,6 +192,21 @@ TEST(Inside, OpenAndDegenerateLists) {
                  {{P(20, 10), 0}, {P(50, 20), 1}, {P(40, 20), 2}, {P(40, 25), 1}, {P(39, 19), 0}});
 }
 
+// A list is read whole at any length: a staircase of 1500 unit steps (3002 lines), with points by its
+// far end, which only a reader of the last records places right.
+TEST(Inside, ListsLongerThanAThousandRecords) {
+    std::vector<ElementRecord> stairs;
+    const int n = 1500;
+    for (int k = 0; k < n; ++k) {
+        stairs.push_back(Line(k, k, k, k + 1));
+        stairs.push_back(Line(k, k + 1, k + 1, k + 1));
+    }
+    stairs.push_back(Line(n, n, n, 0));
+    stairs.push_back(Line(n, 0, 0, 0));
+    ExpectPlaces("staircase", stairs,
+                 {{P(n - 0.5, n - 0.75), 0}, {P(n - 1.5, n - 0.25), 1}, {P(n, n / 2.0), 2}, {P(n / 2.0, 1), 0}});
+}
+
 TEST(Inside, ToleranceAndBadInput) {
     std::vector<ElementRecord> rect = Rect();
     Point2 near{20, 20.005};
@@ -199,7 +214,6 @@ TEST(Inside, ToleranceAndBadInput) {
     EXPECT_EQ(VekAriIochkPnt(rect.data(), 4, &near), 1);
     Point2 inside{20, 10}, bad{std::nan(""), 0};
     EXPECT_EQ(VekAriIochkPnt(rect.data(), 0, &inside), -1);
-    EXPECT_EQ(VekAriIochkPnt(rect.data(), 1001, &inside), -1);
     EXPECT_EQ(VekAriIochkPnt(nullptr, 4, &inside), -1);
     EXPECT_EQ(VekAriIochkPnt2(rect.data(), 4, nullptr), -1);
     EXPECT_EQ(VekAriIochkPnt(rect.data(), 4, &bad), -1);
