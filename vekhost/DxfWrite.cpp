@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "vekhost/DxfWriteParts.h"
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 #include "vekhost/HostStyles.h"
 #include "veklib/Build.h"
 
@@ -330,7 +330,7 @@ bool WriteDxfFile(const std::string& path, const DrawingExtras& extras, WriteRep
         *error = path + ": not written: " + *error;
         return false;
     }
-    return WriteFileAtomically(path, text, error);
+    return platform::WriteFileAtomically(path, text, error);
 }
 
 }  // namespace vekhost

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 #include "vekhost/HostStyles.h"
 #include "vekhost/Module.h"
 #include "vekhost/Outline.h"
@@ -434,7 +434,7 @@ namespace {
 bool WritePicture(bool (*render)(const PictureOptions&, std::string*, std::string*), const std::string& path,
                   const PictureOptions& o, std::string* error) {
     std::string bytes;
-    if (render(o, &bytes, error)) return WriteFileAtomically(path, bytes, error);
+    if (render(o, &bytes, error)) return platform::WriteFileAtomically(path, bytes, error);
     *error = path + ": " + *error;
     return false;
 }

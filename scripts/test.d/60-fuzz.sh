@@ -19,7 +19,7 @@ mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
 # (The drawing files' command-line options are not the reader's: left out.)
 fuzzed=()
 for f in "$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/Dxf*.cpp "$root"/vekhost/DrawingLoad*.cpp \
-         "$root"/vekhost/HostStyles.cpp "$root"/vekhost/FileOut.cpp "$root"/vekhost/Progress.cpp; do
+         "$root"/vekhost/HostStyles.cpp "$root"/platform/FileOut.cpp "$root"/vekhost/Progress.cpp; do
     [[ $f == */DxfCommandLine.cpp ]] || fuzzed+=("$f")
 done
 plumbing=("$root"/veklib/*.cpp "$root"/settings/Tables.cpp)
