@@ -9,7 +9,8 @@ endif()
 # The settings and the system services (registry, executable path, editor): the plug-in's, and the host
 # program's for "vekhost config", one set of objects for both.
 file(GLOB TRELMOR_REGISTRY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/Registry*.cpp)
-set(TRELMOR_SETTINGS_SOURCES ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/System.cpp ${TRELMOR_REGISTRY_SOURCES})
+set(TRELMOR_SETTINGS_SOURCES ${CMAKE_SOURCE_DIR}/${TRELMOR_BACK_END}/System.cpp ${TRELMOR_REGISTRY_SOURCES}
+    ${CMAKE_SOURCE_DIR}/platform/FileOut.cpp)
 trelmor_glob(found settings)
 list(APPEND TRELMOR_SETTINGS_SOURCES ${found})
 add_library(trelmor_settings_objects OBJECT ${TRELMOR_SETTINGS_SOURCES})

@@ -73,12 +73,12 @@ std::vector<std::string> ChildWords(const BatchOptions& o, const std::string& dr
     if (pick.window)
         words.insert(words.end(),
                      {"--window", Joined({Exact(pick.x0), Exact(pick.y0), Exact(pick.x1), Exact(pick.y1)})});
-    if (!pick.layers.empty()) {
-        std::vector<std::string> layers;
-        for (int32_t layer : pick.layers) layers.push_back(std::to_string(layer));
-        words.insert(words.end(), {"--layers", Joined(layers)});
-    }
+    // Layers by their names or numbers, as given: each drawing knows its own.
+    if (!o.run.layers.empty()) words.insert(words.end(), {"--layers", Joined(o.run.layers)});
     for (const std::string& s : o.run.settings) words.insert(words.end(), {"--set", s});
+    words.insert(words.end(), {"--join-tolerance", Exact(o.run.load.joinTolerance), "--fit-tolerance",
+                               Exact(o.run.load.fitTolerance)});
+    if (o.run.write.newOnly) words.push_back("--new-only");
     return words;
 }
 
@@ -216,7 +216,8 @@ int RunBatch(const BatchOptions& o, std::FILE* out, std::FILE* err) {
     std::vector<std::string> drawings;
     std::vector<RunSetting> settings;
     std::string error;
-    if (!ExpandDrawings(o.drawings, &drawings, &error) || !ParseRunSettings(o.run.settings, &settings, &error)) {
+    if (!ExpandDrawings(o.drawings, &drawings, &error) ||
+        !ParseRunSettings(WithLayerNamesAsNumbers(o.run.settings), &settings, &error)) {
         std::fprintf(err, "vekhost: %s\n", error.c_str());
         return kExitFailed;
     }

@@ -60,16 +60,25 @@ bool Fail(const DxfCursor& cursor, int line, const std::string& message, DxfErro
     return false;
 }
 
-// Takes the next line, without its line end. False at the end of the bytes or on a bad line.
-bool ReadLine(DxfCursor* c, std::string_view* line, bool* atEnd, DxfError* error) {
+// A line of the file: its text without the line end, where it starts and ends in the bytes.
+struct Line {
+    std::string_view text;
+    size_t begin = 0, textEnd = 0, end = 0;
+};
+
+// Takes the next line. False at the end of the bytes or on a bad line.
+bool ReadLine(DxfCursor* c, Line* line, bool* atEnd, DxfError* error) {
     *atEnd = c->offset >= c->bytes.size();
     if (*atEnd) return false;
     size_t end = c->bytes.find('\n', c->offset);
     if (end == std::string_view::npos) end = c->bytes.size();
     std::string_view text = c->bytes.substr(c->offset, end - c->offset);
+    line->begin = c->offset;
     c->offset = end < c->bytes.size() ? end + 1 : end;
+    line->end = c->offset;
     ++c->line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line->textEnd = line->begin + text.size();
     if (text.size() > kMaxDxfLineBytes)
         return Fail(*c, c->line,
                     "a line of " + std::to_string(text.size()) + " bytes (at most " + std::to_string(kMaxDxfLineBytes) +
@@ -83,7 +92,7 @@ bool ReadLine(DxfCursor* c, std::string_view* line, bool* atEnd, DxfError* error
             return Fail(*c, c->line, std::string("control character ") + hex + ": not an ASCII DXF file", error);
         }
     }
-    *line = text;
+    line->text = text;
     return true;
 }
 
@@ -137,80 +146,91 @@ bool ParseDouble(std::string_view text, double* value, std::string* why) {
     return true;
 }
 
-bool CheckValue(const DxfCursor& c, DxfValueType type, DxfPair* p, DxfError* error) {
+// Checks the value against its code's type, filling in the number; false with the reason.
+bool CheckValue(DxfValueType type, DxfPair* p, std::string* why) {
     std::string_view t = Trim(p->text);
-    auto bad = [&](const std::string& why) {
-        return Fail(c, c.line, "the value '" + Shown(p->text) + "' of group " + std::to_string(p->code) + " " + why,
-                    error);
-    };
     switch (type) {
         case DxfValueType::kString:
             return true;
-        case DxfValueType::kDouble: {
-            std::string why;
-            if (!ParseDouble(t, &p->number, &why)) return bad(why);
+        case DxfValueType::kDouble:
+            if (!ParseDouble(t, &p->number, why)) return false;
             p->text = t;
             return true;
-        }
         case DxfValueType::kInt16:
         case DxfValueType::kInt32:
         case DxfValueType::kInt64:
         case DxfValueType::kBool: {
-            if (!ParseInteger(t, &p->integer)) return bad("is not a whole number");
+            if (!ParseInteger(t, &p->integer)) return *why = "is not a whole number", false;
             int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
             if (type == DxfValueType::kInt16) lo = -32768, hi = 32767;
             if (type == DxfValueType::kInt32)
                 lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
             if (type == DxfValueType::kBool) lo = 0, hi = 1;
             if (p->integer < lo || p->integer > hi)
-                return bad("is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+                return *why = "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")", false;
             p->number = static_cast<double>(p->integer);
             p->text = t;
             return true;
         }
         case DxfValueType::kHex: {
-            if (t.empty()) return bad("is not hexadecimal");
+            if (t.empty()) return *why = "is not hexadecimal", false;
             bool handle = p->code < 310 || p->code > 319;  // 310-319 hold binary chunks, the rest handles
-            if (handle && t.size() > 16) return bad("is longer than a handle");
+            if (handle && t.size() > 16) return *why = "is longer than a handle", false;
             for (char ch : t)
                 if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F')))
-                    return bad("is not hexadecimal");
+                    return *why = "is not hexadecimal", false;
             p->text = t;
             return true;
         }
         case DxfValueType::kNone:
             break;
     }
-    return bad("has no type");
+    *why = "has no type";
+    return false;
 }
 
 bool ReadGroup(DxfCursor* c, DxfPair* p, DxfError* error) {
     error->message.clear();
-    std::string_view codeLine, valueLine;
+    Line codeLine, valueLine;
     bool atEnd = false;
     if (!ReadLine(c, &codeLine, &atEnd, error)) return false;
     int codeLineNumber = c->line;
     int code = 0;
-    if (!ParseCode(codeLine, &code))
-        return Fail(*c, codeLineNumber, "'" + Shown(codeLine) + "' is not a group code", error);
-    DxfValueType type = GroupValueType(code);
-    if (type == DxfValueType::kNone)
-        return Fail(*c, codeLineNumber, "group code " + std::to_string(code) + " is not defined in DXF", error);
+    if (!ParseCode(codeLine.text, &code))
+        return Fail(*c, codeLineNumber, "'" + Shown(codeLine.text) + "' is not a group code", error);
     if (!ReadLine(c, &valueLine, &atEnd, error)) {
         if (atEnd)
             return Fail(*c, codeLineNumber, "group code " + std::to_string(code) + " has no value: the file ends",
                         error);
         return false;
     }
+    *p = DxfPair{};
     p->code = code;
-    p->text = valueLine;
+    p->text = valueLine.text;
     p->line = codeLineNumber;
-    p->number = 0.0;
-    p->integer = 0;
-    return CheckValue(*c, type, p, error);
+    p->begin = codeLine.begin;
+    p->valueBegin = valueLine.begin;
+    p->valueEnd = valueLine.textEnd;
+    p->end = valueLine.end;
+    std::string why;
+    p->valid = CheckValue(GroupValueType(code), p, &why);
+    return true;
 }
 
 }  // namespace
+
+std::string FaultText(const DxfPair& pair, int* line) {
+    DxfValueType type = GroupValueType(pair.code);
+    if (type == DxfValueType::kNone) {
+        *line = pair.line;
+        return "group code " + std::to_string(pair.code) + " is not defined in DXF";
+    }
+    DxfPair again = pair;
+    std::string why;
+    CheckValue(type, &again, &why);
+    *line = pair.line + 1;
+    return "the value '" + Shown(pair.text) + "' of group " + std::to_string(pair.code) + " " + why;
+}
 
 DxfValueType GroupValueType(int code) {
     for (const CodeRange& r : kCodeRanges)

@@ -27,15 +27,27 @@ constexpr size_t kMaxDxfFileBytes = 128u << 20;
 enum class DxfValueType { kNone, kString, kDouble, kInt16, kInt32, kInt64, kBool, kHex };
 DxfValueType GroupValueType(int code);
 
-// One group: its code, its value's text (spaces around numbers removed), the line of the code.
-// For numeric codes `number` holds the value, already checked: finite, and in range for its type.
+// One group: its code, its value's text (spaces around numbers removed), the line of the code and
+// where it stands in the file's bytes. A value that does not fit its code's type (or a code the format
+// leaves undefined) is not refused by the tokenizer: the group is marked not `valid`, and whoever reads
+// it refuses it (FaultText says why), while a group nobody reads is carried through as it is. For
+// valid numeric codes `number` holds the value: finite, and in range for its type.
 struct DxfPair {
     int code = -1;
     std::string_view text;
     double number = 0.0;
     int64_t integer = 0;
-    int line = 0;
+    int line = 0;  // of the code; the value is on the next line
+    bool valid = true;
+    size_t begin = 0;       // the code line's first byte
+    size_t valueBegin = 0;  // the value line's first byte
+    size_t valueEnd = 0;    // past the value line's last byte, before its line end
+    size_t end = 0;         // past the value line's line end
 };
+
+// Why a group is not valid: "the value 'x' of group 10 is not a number", "group code 85 is not defined
+// in DXF"; the line it concerns in *line.
+std::string FaultText(const DxfPair& pair, int* line);
 
 // Walks the groups of a file held in memory. The bytes must outlive the cursor.
 struct DxfCursor {

@@ -24,25 +24,13 @@ using nlohmann::json;
 // refused.
 std::string JsonText(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
 
-bool Load(const std::string& drawing, DrawingExtras* extras, LoadReport* report, Progress* progress, std::FILE* err) {
+bool Load(const std::string& drawing, const LoadOptions& options, DrawingExtras* extras, LoadReport* report,
+          Progress* progress, std::FILE* err) {
     VekHstReset();
     DxfError error;
-    if (LoadDrawingFile(drawing, extras, report, &error, progress)) return true;
+    if (LoadDrawingFile(drawing, extras, report, &error, progress, options)) return true;
     std::fprintf(err, "vekhost: %s\n", ErrorText(error).c_str());
     return false;
-}
-
-void PrintLoad(const std::string& drawing, const LoadReport& r, std::FILE* out) {
-    std::fprintf(out, "%s: %zu figure%s (%zu closed), %zu elements", drawing.c_str(), r.figures,
-                 r.figures == 1 ? "" : "s", r.closedFigures, r.elements);
-    if (r.parts) std::fprintf(out, ", %zu parts", r.parts);
-    if (r.corners) std::fprintf(out, ", %zu rounded corners", r.corners);
-    if (r.chamfers) std::fprintf(out, ", %zu chamfers", r.chamfers);
-    std::fprintf(out, "\n");
-    for (const auto& kv : r.kept) std::fprintf(out, "  kept to write back: %d %s\n", kv.second, kv.first.c_str());
-    for (const auto& kv : r.skipped) std::fprintf(out, "  left out: %d %s\n", kv.second, kv.first.c_str());
-    for (const std::string& name : r.unknownLineTypes)
-        std::fprintf(out, "  line type %s is not one of the host's: drawn solid\n", name.c_str());
 }
 
 // Where the job's outputs go, checked against its drawing (none for the demo) before anything runs; an
@@ -104,7 +92,8 @@ bool WriteAll(const std::vector<PendingOutput>& pending, const std::string& dxf,
             std::fprintf(say, "wrote %s\n", p.path.c_str());
             continue;
         }
-        std::fprintf(say, "wrote %s: %zu figure%s\n", p.path.c_str(), report.figures, report.figures == 1 ? "" : "s");
+        std::fprintf(say, "wrote %s (%s): %zu entities as read, %zu figures changed, %zu new\n", p.path.c_str(),
+                     ReleaseName(report.version).c_str(), report.keptEntities, report.rewritten, report.added);
         for (const auto& kv : report.changed) std::fprintf(say, "  %d %s\n", kv.second, kv.first.c_str());
     }
     return true;
@@ -141,6 +130,35 @@ json RunReportJson(const RunOptions& o, const CommandRun& run, const RunSummary&
     return j;
 }
 
+// The drawing as DXF text into `pending`; false, said, when it holds what its reader would refuse.
+bool AddDrawing(const DrawingExtras& extras, const std::string& path, const WriteOptions& options,
+                std::vector<PendingOutput>* pending, WriteReport* written, std::FILE* err) {
+    if (path.empty()) return true;
+    std::string text, error;
+    if (!DxfText(extras, &text, written, &error, options)) {
+        std::fprintf(err, "vekhost: %s: %s; nothing was written\n", path.c_str(), error.c_str());
+        return false;
+    }
+    pending->push_back(PendingOutput{path, std::move(text)});
+    return true;
+}
+
+// --layers and the target layers (--set mLayer=CUT|6) may name layers as the drawing does: each name
+// becomes its layer's number. False, said, for a name the drawing has no layer of.
+bool ResolveLayerNames(RunOptions* o, std::FILE* err) {
+    std::string why;
+    for (const std::string& name : o->layers) {
+        int32_t layer = 0;
+        if (!LayerOfName(name, &layer, &why))
+            return std::fprintf(err, "vekhost: --layers %s: %s\n", name.c_str(), why.c_str()), false;
+        o->pick.layers.push_back(layer);
+    }
+    for (std::string& word : o->settings)
+        if (!ResolveTargetLayers(&word, &why))
+            return std::fprintf(err, "vekhost: --set %s: %s\n", word.c_str(), why.c_str()), false;
+    return true;
+}
+
 // The command's start callback inside the step that stores the run's settings and puts them back;
 // *used: the settings as the plug-in found them. Answers 0 or the exit status, said.
 int StartWithSettings(const std::vector<RunSetting>& settings, CommandRun* run, StoredSettings* used, bool* storeKept,
@@ -165,21 +183,27 @@ bool WritePictures(const std::string& png, const std::string& svg, const Picture
     return AddPictures(paths, options, &pending, err) && WriteAll(pending, std::string(), WriteReport{}, out, out, err);
 }
 
-int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
-    std::FILE* say = o.outputs.json == kStandardOutput ? err : out;
+int RunJob(const RunOptions& options, std::FILE* out, std::FILE* err) {
+    std::FILE* say = options.outputs.json == kStandardOutput ? err : out;
     JobOutputs paths;
-    if (int status = PlanOutputs({o.drawing}, o.drawing, o.outputs, &paths, err)) return status;
+    if (int status = PlanOutputs({options.drawing}, options.drawing, options.outputs, &paths, err)) return status;
+    // The target layers may be named as the drawing names them: checked as numbers until it is read.
     std::vector<RunSetting> settings;
     std::string error;
-    if (!ParseRunSettings(o.settings, &settings, &error)) {
+    if (!ParseRunSettings(WithLayerNamesAsNumbers(options.settings), &settings, &error)) {
         std::fprintf(err, "vekhost: %s\n", error.c_str());
         return kExitFailed;
     }
-    Progress progress = o.progress ? TerminalProgress() : Progress{};
+    Progress progress = options.progress ? TerminalProgress() : Progress{};
     DrawingExtras extras;
     LoadReport load;
-    if (!Load(o.drawing, &extras, &load, &progress, err)) return kExitFailed;
-    PrintLoad(o.drawing, load, say);
+    if (!Load(options.drawing, options.load, &extras, &load, &progress, err)) return kExitFailed;
+    PrintLoadReport(options.drawing, load, say);
+    RunOptions o = options;
+    if (!ResolveLayerNames(&o, err) || !ParseRunSettings(o.settings, &settings, &error)) {
+        if (!error.empty()) std::fprintf(err, "vekhost: %s\n", error.c_str());
+        return kExitFailed;
+    }
     LoadedModule module;
     if (!LoadModule(o.plugin, &module, err)) return kExitNoPlugin;
     auto start = std::chrono::steady_clock::now();
@@ -202,7 +226,8 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
     };
     RunSummary summary = SummariseRun(readUsed, run.picked.size(), run.made);
     PrintRunSummary(summary, say);
-    std::fprintf(say, "%zu new figures in %.2f s\n", run.made.size(), seconds);
+    std::fprintf(say, "%zu new figures in %.2f s (distances in drawing units: %s)\n", run.made.size(), seconds,
+                 UnitsName(load.units).c_str());
     PrintMessages(say);
     bool ok = run.executeResult == 0 && storeKept;
     if (run.executeResult != 0)
@@ -210,13 +235,14 @@ int RunJob(const RunOptions& o, std::FILE* out, std::FILE* err) {
 
     std::vector<PendingOutput> pending;
     WriteReport written;
-    if (!paths.dxf.empty()) pending.push_back(PendingOutput{paths.dxf, DxfText(extras, &written)});
+    bool drawing = AddDrawing(extras, paths.dxf, o.write, &pending, &written, err);
     PictureOptions picture;
+    picture.unit = UnitsSymbol(load.units);
     picture.picked.insert(run.picked.begin(), run.picked.end());
     picture.made.insert(run.made.begin(), run.made.end());
     picture.greyOriginals = true;
     picture.title = o.drawing + ": " + std::to_string(run.made.size()) + " new figures";
-    bool drawn = AddPictures(paths, picture, &pending, err);
+    bool drawn = drawing && AddPictures(paths, picture, &pending, err);
     if (drawn && !paths.json.empty()) {
         json report = RunReportJson(o, run, summary, load, used, paths.dxf.empty() ? nullptr : &written, seconds);
         pending.push_back(PendingOutput{paths.json, JsonText(report)});
@@ -233,8 +259,8 @@ int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     if (int status = PlanOutputs({o.drawing}, o.drawing, o.outputs, &paths, err)) return status;
     DrawingExtras extras;
     LoadReport load;
-    if (!Load(o.drawing, &extras, &load, nullptr, err)) return kExitFailed;
-    PrintLoad(o.drawing, load, say);
+    if (!Load(o.drawing, o.load, &extras, &load, nullptr, err)) return kExitFailed;
+    PrintLoadReport(o.drawing, load, say);
     std::map<int32_t, size_t> perLayer;
     for (int32_t seg : vekbuild::AllSegments()) ++perLayer[VekSgmGetLayer(seg)];
     for (const auto& kv : perLayer) {
@@ -245,8 +271,9 @@ int ShowJob(const ShowOptions& o, std::FILE* out, std::FILE* err) {
     }
     std::vector<PendingOutput> pending;
     WriteReport written;
-    if (!paths.dxf.empty()) pending.push_back(PendingOutput{paths.dxf, DxfText(extras, &written)});
+    if (!AddDrawing(extras, paths.dxf, WriteOptions(), &pending, &written, err)) return kExitFailed;
     PictureOptions picture;
+    picture.unit = UnitsSymbol(load.units);
     picture.title = o.drawing;
     if (!AddPictures(paths, picture, &pending, err)) return kExitFailed;
     if (!paths.json.empty()) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vekhost/DrawingLoad.h"
+#include "vekhost/DxfWrite.h"
 #include "vekhost/Module.h"
 
 namespace vekhost {
@@ -30,8 +32,11 @@ struct RunOptions {
     JobOutputs outputs;
     std::string plugin;
     PickFilter pick;
+    std::vector<std::string> layers;    // --layers: names or numbers, looked up once the drawing is read
     std::vector<std::string> settings;  // the words of every --set, NAME=VALUE, in order
     bool progress = true;               // on a terminal
+    LoadOptions load;
+    WriteOptions write;
 };
 
 // Checks the outputs (none may name the drawing or another output) and the settings, reads the drawing
@@ -44,6 +49,7 @@ int RunJob(const RunOptions& options, std::FILE* out, std::FILE* err);
 struct ShowOptions {
     std::string drawing;
     JobOutputs outputs;
+    LoadOptions load;
 };
 
 // Reads the drawing and tells what it holds; writes it back, its pictures and its JSON when asked, all

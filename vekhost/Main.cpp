@@ -8,6 +8,7 @@
 #include "vekhost/Batch.h"
 #include "vekhost/ConfigCommand.h"
 #include "vekhost/Demo.h"
+#include "vekhost/DxfCommandLine.h"
 #include "vekhost/Job.h"
 #include "vekhost/Module.h"
 #include "vekhost/Picture.h"
@@ -54,7 +55,7 @@ struct Options {
     vekhost::ShowOptions show;
     std::vector<std::string> drawings;
     std::vector<double> window;
-    std::vector<int32_t> layers;
+    std::vector<std::string> layers;
     int jobs = 0;
     std::string demoPng, demoSvg;
     bool demoRun = false;
@@ -64,19 +65,22 @@ struct Options {
 // ---- run ------------------------------------------------------------------------------------------
 
 void DefineRun(CLI::App* app, Options* o) {
-    app->add_option("DRAWING", o->drawings, "the drawings (ASCII DXF, R12 or R2000), or folders of them")->required();
-    app->add_option("-o,--output", o->run.outputs.dxf, "write the drawing with the new figures here (R2000 DXF)");
+    app->add_option("DRAWING", o->drawings, "the drawings (ASCII DXF, R12 to R2018), or folders of them")->required();
+    app->add_option("-o,--output", o->run.outputs.dxf,
+                    "write the drawing with the new figures here (DXF of its version)");
     app->add_option("--png", o->run.outputs.png, "write a picture of the run here (PNG)");
     app->add_option("--svg", o->run.outputs.svg, "write a picture of the run here (SVG)");
     app->add_option("--json", o->run.outputs.json, "write the run's report here (JSON; - for standard output)");
     app->add_option("--window", o->window, "pick only figures inside X1,Y1,X2,Y2")->delimiter(',')->expected(4);
-    app->add_option("--layers", o->layers, "pick only figures on these layers, as 6,7")->delimiter(',');
+    app->add_option("--layers", o->layers, "pick only figures on these layers, by number or name, as 6,CUT")
+        ->delimiter(',');
     app->add_option("--set", o->run.settings,
                     "use VALUE for the setting NAME in this run only (repeatable; vekhost config set stores one)")
         ->type_name("NAME=VALUE");
     app->add_option("--plugin", o->run.plugin, "the plug-in module to load");
     app->add_option("-j,--jobs", o->jobs, "with several drawings, how many run at once (default: one per processor)")
         ->check(CLI::Range(1, 64));
+    vekhost::AddDrawingOptions(app, &o->run.load, &o->run.write);
     app->footer(
         "With several drawings or a folder, each in a process of its own, every output names a folder\n"
         "(made when missing) that gets each drawing's name with the output's extension.");
@@ -91,10 +95,15 @@ int Run(Options& o) {
         o.run.pick.x0 = o.window[0], o.run.pick.y0 = o.window[1], o.run.pick.x1 = o.window[2],
         o.run.pick.y1 = o.window[3];
     }
-    for (int32_t layer : o.layers)
-        if (layer < 0 || layer > 999999)
-            return std::fprintf(stderr, "vekhost: --layers: %d is not a layer number\n", layer), vekhost::kExitUsage;
-    o.run.pick.layers = o.layers;
+    // Names are looked up once the drawing is read; a number out of the host's range is plainly no layer.
+    for (const std::string& layer : o.layers) {
+        long long n = 0;
+        char rest = 0;
+        if (std::sscanf(layer.c_str(), "%lld%c", &n, &rest) == 1 && (n < 0 || n > 999999))
+            return std::fprintf(stderr, "vekhost: --layers: %s is not a layer number\n", layer.c_str()),
+                   vekhost::kExitUsage;
+    }
+    o.run.layers = o.layers;
     if (vekhost::IsBatch(o.drawings)) {
         vekhost::BatchOptions batch;
         batch.drawings = o.drawings;
@@ -109,11 +118,12 @@ int Run(Options& o) {
 // ---- show -----------------------------------------------------------------------------------------
 
 void DefineShow(CLI::App* app, Options* o) {
-    app->add_option("DRAWING.dxf", o->show.drawing, "the drawing (ASCII DXF, R12 or R2000)")->required();
-    app->add_option("-o,--output", o->show.outputs.dxf, "write the drawing back here (R2000 DXF)");
+    app->add_option("DRAWING.dxf", o->show.drawing, "the drawing (ASCII DXF, R12 to R2018)")->required();
+    app->add_option("-o,--output", o->show.outputs.dxf, "write the drawing back here (DXF of its version)");
     app->add_option("--png", o->show.outputs.png, "write its picture here (PNG)");
     app->add_option("--svg", o->show.outputs.svg, "write its picture here (SVG)");
     app->add_option("--json", o->show.outputs.json, "write its layers and figures here (JSON; - for standard output)");
+    vekhost::AddDrawingOptions(app, &o->show.load, nullptr);
 }
 
 int Show(Options& o) { return vekhost::ShowJob(o.show, stdout, stderr); }

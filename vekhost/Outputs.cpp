@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -139,9 +139,9 @@ int CheckOutputs(const std::vector<std::string>& inputs, const std::vector<Outpu
 }
 
 bool WriteOutputs(const std::vector<PendingOutput>& outputs, std::FILE* standardOutput, std::string* error) {
-    std::vector<StagedFile> staged;
+    std::vector<platform::StagedFile> staged;
     auto discardAll = [&staged] {
-        for (StagedFile& s : staged) DiscardFile(&s);
+        for (platform::StagedFile& s : staged) platform::DiscardFile(&s);
     };
     const PendingOutput* toStandardOutput = nullptr;
     for (const PendingOutput& o : outputs) {
@@ -149,8 +149,8 @@ bool WriteOutputs(const std::vector<PendingOutput>& outputs, std::FILE* standard
             toStandardOutput = &o;
             continue;
         }
-        StagedFile s;
-        if (!StageFile(o.path, o.bytes, &s, error)) {
+        platform::StagedFile s;
+        if (!platform::StageFile(o.path, o.bytes, &s, error)) {
             discardAll();
             *error += "; nothing was written";
             return false;
@@ -169,11 +169,11 @@ bool WriteOutputs(const std::vector<PendingOutput>& outputs, std::FILE* standard
     // Renames seldom fail where the file beside could be made; should one, what is in place is named.
     std::string done;
     for (size_t i = 0; i < staged.size(); ++i) {
-        if (CommitFile(&staged[i], error)) {
+        if (platform::CommitFile(&staged[i], error)) {
             done += (done.empty() ? "" : ", ") + staged[i].path;
             continue;
         }
-        for (size_t k = i + 1; k < staged.size(); ++k) DiscardFile(&staged[k]);
+        for (size_t k = i + 1; k < staged.size(); ++k) platform::DiscardFile(&staged[k]);
         *error += done.empty() ? "; nothing was written" : "; written before it: " + done;
         return false;
     }

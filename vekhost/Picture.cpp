@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 #include "vekhost/HostStyles.h"
 #include "vekhost/Module.h"
 #include "vekhost/Outline.h"
@@ -202,7 +202,7 @@ std::string Utf8Shown(const std::string& text) {
     return out;
 }
 
-void DrawScaleBar(cairo_t* cr, double scale, double widthPx, double heightPx) {
+void DrawScaleBar(cairo_t* cr, double scale, double widthPx, double heightPx, const std::string& unit) {
     // The largest 1-2-5 length that fits in a fifth of the drawing.
     double target = widthPx / 5.0 / scale, step = 1.0;
     while (step * 10 <= target) step *= 10;
@@ -222,7 +222,7 @@ void DrawScaleBar(cairo_t* cr, double scale, double widthPx, double heightPx) {
     cairo_line_to(cr, x + len, y + 4);
     cairo_stroke(cr);
     char text[64];
-    std::snprintf(text, sizeof text, "%g", step);
+    std::snprintf(text, sizeof text, "%g %s", step, Utf8Shown(unit).c_str());
     cairo_set_font_size(cr, 13);
     cairo_move_to(cr, x, y - 8);
     cairo_show_text(cr, text);
@@ -341,7 +341,7 @@ void Draw(cairo_t* cr, const PictureOptions& o, const std::vector<Figure>& figur
         }
     }
     cairo_identity_matrix(cr);
-    DrawScaleBar(cr, l.scale, l.drawWidth, l.height);
+    DrawScaleBar(cr, l.scale, l.drawWidth, l.height, o.unit);
     DrawLegend(cr, LegendRows(o, figures), l.drawWidth + 10, kTitlePx + 10);
     if (!o.title.empty()) {
         cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
@@ -434,7 +434,7 @@ namespace {
 bool WritePicture(bool (*render)(const PictureOptions&, std::string*, std::string*), const std::string& path,
                   const PictureOptions& o, std::string* error) {
     std::string bytes;
-    if (render(o, &bytes, error)) return WriteFileAtomically(path, bytes, error);
+    if (render(o, &bytes, error)) return platform::WriteFileAtomically(path, bytes, error);
     *error = path + ": " + *error;
     return false;
 }

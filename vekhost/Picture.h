@@ -15,6 +15,7 @@ struct PictureOptions {
     // out), else in its own swatch colour and line type. Picked figures are grey either way.
     bool greyOriginals = false;
     std::string title;
+    std::string unit = "units";  // the drawing's units, on the scale bar ("mm", "in")
 };
 
 // The picture's bytes, for a caller that writes them with other outputs. False with a message in *error

@@ -122,12 +122,24 @@ json LoadJson(const LoadReport& r) {
                 {"parts", r.parts},
                 {"skipped", r.skipped},
                 {"kept", r.kept},
+                {"tolerated", r.tolerated},
+                {"version", json{{"code", r.version}, {"release", ReleaseName(r.version)}}},
+                {"units", json{{"insunits", r.units.insUnits},
+                               {"measurement", r.units.measurement},
+                               {"name", UnitsName(r.units)},
+                               {"symbol", UnitsSymbol(r.units)}}},
+                {"join", json{{"tolerance", r.joinTolerance}, {"joined", r.joinedGaps}, {"leftOpen", r.gapsLeftOpen}}},
+                {"fit", json{{"tolerance", r.fitTolerance},
+                             {"curves", r.fittedCurves},
+                             {"elements", r.fittedElements},
+                             {"deviation", r.fitDeviation}}},
+                {"flattenedArcs", r.flattenedArcs},
                 {"unknownLineTypes", std::vector<std::string>(r.unknownLineTypes.begin(), r.unknownLineTypes.end())}};
 }
 
 json WriteJson(const WriteReport& r) {
-    return json{
-        {"figures", r.figures}, {"entities", r.entities}, {"parts", r.parts}, {"kept", r.kept}, {"changed", r.changed}};
+    return json{{"version", r.version},   {"figures", r.figures},     {"entities", r.entities}, {"parts", r.parts},
+                {"kept", r.keptEntities}, {"rewritten", r.rewritten}, {"added", r.added},       {"changed", r.changed}};
 }
 
 json MessagesJson() {

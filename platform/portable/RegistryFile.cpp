@@ -1,5 +1,6 @@
 // The portable hive's file: its folder, the lock that orders changes, reading it (a damaged file set
 // aside), and writing it whole through a flushed temporary file and a rename.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/FileOut.h"
 #include "platform/portable/Hive.h"
 
 namespace platform {
@@ -242,40 +244,33 @@ bool LoadHive(Hive* hive) {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// Temporary hives a save left when its process ended before the rename. Only the lock's holder writes
+// one, so under the lock every one there is such a left-over.
+void RemoveLeftOverTemporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = path.substr(0, slash), prefix = "." + path.substr(slash + 1) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            unlink((folder + "/" + name).c_str());
     }
-    return true;
+    closedir(dir);
 }
 
-// Under the lock: the new hive to the temporary file, flushed, then renamed over the old one; the
-// folder is flushed too so that the rename itself survives a power loss.
-bool SaveLocked(const std::string& folder, const std::string& path, const Hive& hive) {
-    std::string temporary = path + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, SerializeHive(hive)) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
-    }
+// Under the lock: the new hive to a temporary file of its own beside the old one (created exclusively,
+// readable by the user alone), flushed, then renamed over it, the folder flushed too so that the rename
+// itself survives a power loss. The test switch stops it before the rename as a crash would, leaving
+// the temporary file behind.
+bool SaveLocked(const std::string& path, const Hive& hive) {
+    RemoveLeftOverTemporaries(path);
+    StagedFile staged;
+    std::string error;
+    if (!StageFile(path, SerializeHive(hive), &staged, &error, true)) return false;
     if (gStopBeforeRename) return false;
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    return CommitFile(&staged, &error);
 }
 
 }  // namespace
@@ -290,7 +285,7 @@ bool ChangeHive(const std::function<bool(Hive* hive, bool* changed)>& change) {
     if (!LoadLocked(path, &hive)) return false;
     bool changed = false;
     if (!change(&hive, &changed)) return false;
-    return !changed || SaveLocked(folder, path, hive);
+    return !changed || SaveLocked(path, hive);
 }
 
 }  // namespace hive

@@ -16,9 +16,12 @@ mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
 # The reader and what it needs: the loader and the writer, guided by the fuzzer's coverage; the
 # stand-in's drawing and the tables linked in with the sanitizers but without coverage, as they are not
 # what is fuzzed (and the coverage hooks in the drawing's element lookups would swamp the run).
-fuzzed=("$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/DxfGroups.cpp "$root"/vekhost/DxfRead.cpp
-        "$root"/vekhost/DrawingLoad.cpp "$root"/vekhost/DxfWrite.cpp "$root"/vekhost/HostStyles.cpp
-        "$root"/vekhost/FileOut.cpp "$root"/vekhost/Progress.cpp)
+# (The drawing files' command-line options are not the reader's: left out.)
+fuzzed=()
+for f in "$root"/tests/vekhost/fuzz/*.cpp "$root"/vekhost/Dxf*.cpp "$root"/vekhost/DrawingLoad*.cpp \
+         "$root"/vekhost/HostStyles.cpp "$root"/platform/FileOut.cpp "$root"/vekhost/Progress.cpp; do
+    [[ $f == */DxfCommandLine.cpp ]] || fuzzed+=("$f")
+done
 plumbing=("$root"/veklib/*.cpp "$root"/settings/Tables.cpp)
 flags=(-std=c++17 -O2 -g -I"$root" -fno-sanitize-recover=all -pthread)
 stale=0

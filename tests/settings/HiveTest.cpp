@@ -69,6 +69,18 @@ protected:
         hive_ = platform::RegistryHivePath();
     }
     void TearDown() override { platform::SetRegistryStopBeforeRename(false); }
+    // The temporary hives beside the hive, ".registry.reg.<draw>.tmp".
+    std::vector<std::string> LeftOverTemporaries() const {
+        fs::path hive(hive_);
+        std::string prefix = "." + hive.filename().string() + ".";
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(hive.parent_path())) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
     std::string hive_;
 };
 
@@ -135,16 +147,18 @@ TEST_F(Hive, InterruptedWriteLeavesTheOldHiveWhole) {
     platform::SetRegistryStopBeforeRename(false);
 
     EXPECT_EQ(FileText(hive_), before);
-    EXPECT_NE(FileText(hive_ + ".tmp").find("\"mLayer\"=\"9\""), std::string::npos);  // the write got that far
+    std::vector<std::string> left = LeftOverTemporaries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(FileText(left[0]).find("\"mLayer\"=\"9\""), std::string::npos);  // the write got that far
     std::string layer;
     ASSERT_TRUE(ReadRegValue(kRegistrySubKey, "mLayer", &layer));
     EXPECT_EQ(layer, "6");
 
-    // The next write goes over the left-over temporary file.
+    // The next write clears the left-over temporary file away.
     ASSERT_TRUE(WriteRegValue(kRegistrySubKey, "mLayer", "9"));
     ASSERT_TRUE(ReadRegValue(kRegistrySubKey, "mLayer", &layer));
     EXPECT_EQ(layer, "9");
-    EXPECT_FALSE(fs::exists(hive_ + ".tmp"));
+    EXPECT_TRUE(LeftOverTemporaries().empty());
     LoadSettings();
     EXPECT_EQ(gSettings.mLayer, "9");
     EXPECT_EQ(gSettings.mIsCheck1, 1);

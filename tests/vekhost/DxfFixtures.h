@@ -93,21 +93,8 @@ struct Figure {
 inline std::vector<Figure> Figures() {
     std::vector<Figure> out;
     for (int32_t seg : vekbuild::AllSegments()) {
-        Figure f;
-        f.seg = seg;
-        f.layer = VekSgmGetLayer(seg);
-        f.closed = VekFigIsClosed(seg) != 0;
-        f.part = VekSgmGetParts(seg);
-        for (int32_t id : vekbuild::ElementIds(seg)) {
-            ElementRecord r{};
-            FigureRef ref{0, id};
-            VekFigGetFigure(&ref, &r);
-            LineAttr a{};
-            VekHstGetLineAttr(id, &a);
-            f.elems.push_back(r);
-            f.attrs.push_back(a);
-        }
-        out.push_back(f);
+        vekhost::FigureState state = vekhost::CaptureFigure(seg);
+        out.push_back(Figure{seg, state.layer, state.closed, state.part, state.elements, state.attrs});
     }
     return out;
 }

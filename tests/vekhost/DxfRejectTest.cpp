@@ -41,7 +41,7 @@ const Case kCases[] = {
     {"long-line.dxf", 26, "a line of 2000 bytes"},
     {"control-byte.dxf", 18, "control character 0x01"},
     {"binary.dxf", 0, "a binary DXF file"},
-    {"version-2007.dxf", 7, "AC1021 is not read"},
+    {"version-r10.dxf", 7, "AC1006 is not read"},
     {"radius-zero.dxf", 23, "a radius of 0"},
     {"self-insert.dxf", 37, "block LOOP inserts itself"},
     {"undefined-block.dxf", 15, "block NOWHERE, which is not defined"},
@@ -121,13 +121,18 @@ TEST(DxfReject, EveryDataFileIsReadOrRefusedAndWhatIsReadReadsBack) {
             EXPECT_FALSE(error.message.empty()) << path;
             continue;
         }
+        // Unchanged, the file is written back byte for byte; written as a drawing of its own, it reads back
+        // as the same figures.
         vekhost::WriteReport written;
-        std::string text = vekhost::DxfText(extras, &written);
+        std::string text, why;
+        ASSERT_TRUE(vekhost::DxfText(extras, &text, &written, &why)) << path << ": " << why;
+        EXPECT_TRUE(text == extras.file.bytes) << path;
+        ASSERT_TRUE(vekhost::DxfText(vekhost::DrawingExtras{}, &text, &written, &why)) << path << ": " << why;
         VekHstReset();
         vekhost::DxfFile again;
         vekhost::LoadReport reread;
         EXPECT_TRUE(vekhost::ParseDxf(text, path + " written", &again, &error) &&
-                    vekhost::LoadDrawing(again, &extras, &reread, &error))
+                    vekhost::LoadDrawing(std::move(again), &extras, &reread, &error))
             << vekhost::ErrorText(error);
         EXPECT_EQ(reread.figures, report.figures) << path;
     }

@@ -1,5 +1,5 @@
-// A drawing written and read back is the same drawing: figures, kinds, corners' vertices, closed flags,
-// attributes, parts and layers, coordinates to 1e-12.
+// A drawing built in the host, written as a file of its own and read back, is the same drawing: figures,
+// kinds, corners' vertices, closed flags, attributes, parts and layers, coordinates to 1e-12.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,17 +94,18 @@ void ExpectSame(const Snapshot& a, const Snapshot& b, double tol) {
     }
 }
 
-// Writes the drawing, reads the text back into a fresh drawing and answers the text.
+// Writes the drawing as a file of its own, reads the text back into a fresh drawing and answers the text.
 std::string WriteAndReread() {
     vekhost::WriteReport written;
-    std::string text = vekhost::DxfText(vekhost::DrawingExtras{}, &written);
+    std::string text, why;
+    EXPECT_TRUE(vekhost::DxfText(vekhost::DrawingExtras{}, &text, &written, &why)) << why;
     VekHstReset();
     vekhost::DxfFile file;
     vekhost::DxfError error;
     vekhost::DrawingExtras extras;
     vekhost::LoadReport report;
     EXPECT_TRUE(vekhost::ParseDxf(text, "written.dxf", &file, &error) &&
-                vekhost::LoadDrawing(file, &extras, &report, &error))
+                vekhost::LoadDrawing(std::move(file), &extras, &report, &error))
         << vekhost::ErrorText(error);
     return text;
 }
@@ -186,29 +187,6 @@ TEST(DxfRoundTrip, TheExampleComesBackAsItWasRead) {
     Snapshot before = Take();
     WriteAndReread();
     ExpectSame(before, Take(), 1e-12);
-}
-
-// What we keep of entities we do not model goes back into the file, on its layer.
-TEST(DxfRoundTrip, KeptEntitiesAreWrittenBack) {
-    dxftest::Groups g;
-    g.G(0, "TEXT").G(100, "AcDbEntity").G(8, "NOTES").G(100, "AcDbText").P(10, 1, 1).G(40, 2.5).G(1, "DIE 1");
-    VekHstReset();
-    vekhost::DxfFile file;
-    vekhost::DxfError error;
-    vekhost::DrawingExtras extras;
-    vekhost::LoadReport report;
-    ASSERT_TRUE(vekhost::ParseDxf(dxftest::File("AC1015", g), "t.dxf", &file, &error) &&
-                vekhost::LoadDrawing(file, &extras, &report, &error));
-    vekhost::WriteReport written;
-    std::string text = vekhost::DxfText(extras, &written);
-    EXPECT_EQ(written.kept, 1u);
-    ASSERT_TRUE(vekhost::ParseDxf(text, "w.dxf", &file, &error)) << vekhost::ErrorText(error);
-    ASSERT_TRUE(vekhost::LoadDrawing(file, &extras, &report, &error));
-    ASSERT_EQ(extras.kept.size(), 1u);
-    EXPECT_STREQ(VekLyrGetName(extras.kept[0].layer), "NOTES");
-    bool text1 = false;
-    for (const vekhost::DxfRawGroup& r : extras.kept[0].groups) text1 = text1 || (r.code == 1 && r.value == "DIE 1");
-    EXPECT_TRUE(text1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/vekhost/Process.h"
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 
 namespace {
 
@@ -48,18 +48,18 @@ protected:
         WriteText(victim_, "precious");
         gNextDraw = 1;
     }
-    void TearDown() override { vekhost::SetTemporaryDraws(nullptr); }
+    void TearDown() override { platform::SetTemporaryDraws(nullptr); }
     std::string dir_, target_, victim_;
 };
 
 TEST_F(FileOut, TakenTemporaryNamesAreNeverOpened) {
-    const std::string first = vekhost::TemporaryPathFor(target_, 1), second = vekhost::TemporaryPathFor(target_, 2);
+    const std::string first = platform::TemporaryPathFor(target_, 1), second = platform::TemporaryPathFor(target_, 2);
     EXPECT_EQ(fs::path(first).parent_path(), fs::path(target_).parent_path());  // beside it: one file system
     Plant(first, victim_);
     Plant(second, victim_);
-    vekhost::SetTemporaryDraws(Counting);
+    platform::SetTemporaryDraws(Counting);
     std::string error;
-    ASSERT_TRUE(vekhost::WriteFileAtomically(target_, "the drawing", &error)) << error;
+    ASSERT_TRUE(platform::WriteFileAtomically(target_, "the drawing", &error)) << error;
     EXPECT_EQ(gNextDraw, 4u);  // the third name was the first free one
     EXPECT_EQ(proctest::ReadWhole(target_), "the drawing");
     EXPECT_EQ(proctest::ReadWhole(victim_), "precious");
@@ -75,10 +75,10 @@ TEST_F(FileOut, TakenTemporaryNamesAreNeverOpened) {
 }
 
 TEST_F(FileOut, GivesUpWhenEveryNameDrawnIsTakenAndWritesNothing) {
-    Plant(vekhost::TemporaryPathFor(target_, 1), victim_);
-    vekhost::SetTemporaryDraws(AlwaysOne);
+    Plant(platform::TemporaryPathFor(target_, 1), victim_);
+    platform::SetTemporaryDraws(AlwaysOne);
     std::string error;
-    EXPECT_FALSE(vekhost::WriteFileAtomically(target_, "the drawing", &error));
+    EXPECT_FALSE(platform::WriteFileAtomically(target_, "the drawing", &error));
     EXPECT_NE(error.find(target_), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(target_));
     EXPECT_EQ(proctest::ReadWhole(victim_), "precious");
@@ -89,7 +89,7 @@ TEST_F(FileOut, GivesUpWhenEveryNameDrawnIsTakenAndWritesNothing) {
 TEST_F(FileOut, ALinkAtTheTargetIsReplacedNotFollowed) {
     fs::create_symlink(victim_, target_);
     std::string error;
-    ASSERT_TRUE(vekhost::WriteFileAtomically(target_, "the drawing", &error)) << error;
+    ASSERT_TRUE(platform::WriteFileAtomically(target_, "the drawing", &error)) << error;
     EXPECT_FALSE(fs::is_symlink(target_));
     EXPECT_EQ(proctest::ReadWhole(target_), "the drawing");
     EXPECT_EQ(proctest::ReadWhole(victim_), "precious");

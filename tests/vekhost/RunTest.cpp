@@ -408,7 +408,9 @@ TEST(Run, JsonToStandardOutputCarriesTheReportAlone) {
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
     nlohmann::json report = nlohmann::json::parse(run.output);
     EXPECT_EQ(report["summary"]["picked"], 29);
-    EXPECT_EQ(report["write"]["figures"], report["load"]["figures"].get<int>() + 29);
+    // The drawing is written back as it was read, with the 29 new figures added.
+    EXPECT_EQ(report["write"]["added"], 29);
+    EXPECT_EQ(report["write"]["rewritten"], 0);
     EXPECT_NE(run.errors.find("picked 29 closed figures"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("wrote " + f.dxf), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists("-"));

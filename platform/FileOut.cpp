@@ -1,5 +1,5 @@
 // Output files written under an exclusive temporary name, flushed, then renamed.
-#include "vekhost/FileOut.h"
+#include "platform/FileOut.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace vekhost {
+namespace platform {
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string CannotWrite(const std::string& path, const std::string& why) {
 std::string LastError() { return "error " + std::to_string(GetLastError()); }
 
 // CREATE_NEW fails on any name that exists, a link included, and follows none.
-bool CreateAndFill(const std::string& temporary, const std::string& bytes, bool* taken, std::string* why) {
+bool CreateAndFill(const std::string& temporary, const std::string& bytes, bool, bool* taken, std::string* why) {
     HANDLE h = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD e = GetLastError();
@@ -96,9 +96,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // O_EXCL with O_CREAT fails on any name that exists and never follows a link standing there; the mode
-// is that of any new file (the user's umask applies).
-bool CreateAndFill(const std::string& temporary, const std::string& bytes, bool* taken, std::string* why) {
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// is that of any new file (the user's umask applies), or the owner's alone.
+bool CreateAndFill(const std::string& temporary, const std::string& bytes, bool ownerOnly, bool* taken,
+                   std::string* why) {
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0) {
         *taken = errno == EEXIST;
         *why = std::strerror(errno);
@@ -142,12 +143,13 @@ std::string TemporaryPathFor(const std::string& path, uint64_t draw) {
 
 void SetTemporaryDraws(uint64_t (*draw)()) { gDraw = draw; }
 
-bool StageFile(const std::string& path, const std::string& bytes, StagedFile* staged, std::string* error) {
+bool StageFile(const std::string& path, const std::string& bytes, StagedFile* staged, std::string* error,
+               bool ownerOnly) {
     std::string why = "every temporary name drawn was taken";
     for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
         std::string temporary = TemporaryPathFor(path, Draw());
         bool taken = false;
-        if (CreateAndFill(temporary, bytes, &taken, &why)) {
+        if (CreateAndFill(temporary, bytes, ownerOnly, &taken, &why)) {
             *staged = StagedFile{path, temporary};
             return true;
         }
@@ -172,4 +174,4 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return StageFile(path, bytes, &staged, error) && CommitFile(&staged, error);
 }
 
-}  // namespace vekhost
+}  // namespace platform
