@@ -111,8 +111,9 @@ struct MergeWork : MergeLists {
             list->clear();
         }
     }
+    bool quiet = false;  // the caller tells the user itself, if it must
     bool Fail(const char* message) {
-        if (message) VekDlgMessageBox(message);
+        if (message && !quiet) VekDlgMessageBox(message);
         DeleteAll();
         return false;
     }
@@ -617,7 +618,9 @@ int32_t CountCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]) {
     }
 }
 
-bool MergeOutline(FigureRef* a, int32_t b, int32_t layer) {
+namespace {
+
+bool Merge(FigureRef* a, int32_t b, int32_t layer, bool quiet) {
     if (!a) return false;
     Point2 points[kCrossingSlots];
     int32_t n = CountCrossings(*a, b, points);
@@ -626,11 +629,12 @@ bool MergeOutline(FigureRef* a, int32_t b, int32_t layer) {
     if (n > kCrossingRoom) {
         // Cut at only some of the crossings, the pieces would straddle the other figure: refuse before
         // cutting anything.
-        VekDlgMessageBox(kWalkNotClosed);
+        if (!quiet) VekDlgMessageBox(kWalkNotClosed);
         return false;
     }
     MergeWork w;
     w.tag = a->tag;
+    w.quiet = quiet;
     try {
         return MergeCrossing(a, b, layer, points, n, &w);
     } catch (...) {
@@ -638,6 +642,12 @@ bool MergeOutline(FigureRef* a, int32_t b, int32_t layer) {
         return false;
     }
 }
+
+}  // namespace
+
+bool MergeOutline(FigureRef* a, int32_t b, int32_t layer) { return Merge(a, b, layer, false); }
+
+bool MergeOutlineQuietly(FigureRef* a, int32_t b, int32_t layer) { return Merge(a, b, layer, true); }
 
 int32_t JoinChains(FigureRef a, FigureRef b) {
     int32_t r = VekFigConcat(a.id, b.id);

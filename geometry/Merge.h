@@ -29,6 +29,8 @@ int32_t CountCrossings(FigureRef a, int32_t b, Point2 (&list)[kCrossingSlots]);
 // A and B are left as they were. Every working copy and piece the merge makes is deleted on every
 // path; only the union is left. `layer` is the layer of A's working copy.
 bool MergeOutline(FigureRef* a, int32_t b, int32_t layer);
+// MergeOutline without its messages, for a caller that tries another way before it tells the user.
+bool MergeOutlineQuietly(FigureRef* a, int32_t b, int32_t layer);
 
 // Welds the open chain B onto the open chain A. When the host refuses the plain join, the first of A's
 // head with B's head, A's head with B's tail, A's tail with B's head, A's tail with B's tail that meet

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
+#include "operations/ContourUnion.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -62,30 +64,47 @@ bool MergePiece(ContourWork* work, const ContourPiece& piece) {
     return merged;
 }
 
-// The element's band of width x: a stadium along a line, a band along an arc. An outward arc that its
-// circle of the minimum radius covers has none (the circle holds it).
-bool MergeBand(ContourWork* work, const ElementRecord& own) {
+// The pieces of the element's band of width x: a stadium along a line, one or two bands along an arc;
+// none for an outward arc that its circle of the minimum radius covers (the circle holds it), nor for an
+// element of another kind. Answers their number.
+int BandPieces(const ContourWork& work, const ElementRecord& own, ContourPiece (&bands)[2]) {
     ContourPiece circle;
-    if (own.kind == kKindArc && MinimumRadiusCircle(own, work->x, work->R, &circle)) return true;
-    if (own.kind == kKindLine) return MergePiece(work, StadiumPiece(LineStart(own), LineEnd(own), work->x));
-    if (own.kind != kKindArc) return true;
-    ContourPiece bands[2];
-    for (int i = 0, n = ArcBandPieces(own, work->x, bands); i < n; ++i)
-        if (!MergePiece(work, bands[i])) return false;
-    return true;
+    if (own.kind == kKindArc && MinimumRadiusCircle(own, work.x, work.R, &circle)) return 0;
+    if (own.kind == kKindLine) {
+        bands[0] = StadiumPiece(LineStart(own), LineEnd(own), work.x);
+        return 1;
+    }
+    return own.kind == kKindArc ? ArcBandPieces(own, work.x, bands) : 0;
 }
 
 // The circles of the minimum radius that belong to the element: the one standing in for a small outward
 // arc, and the one at the outward corner where it meets the next element. A corner next to an arc covered
 // by its circle needs none: that circle holds the circle of radius x about the arc's ends.
-bool MergeCircles(ContourWork* work, const ElementRecord& own, const ElementRecord& next) {
-    const double x = work->x, R = work->R;
-    ContourPiece circle, scratch, corner;
-    const bool ownCircle = own.kind == kKindArc && MinimumRadiusCircle(own, x, R, &circle);
+struct ElementCircles {
+    bool hasOwn = false, hasCorner = false;
+    ContourPiece own, corner;
+};
+ElementCircles CirclesOf(const ContourWork& work, const ElementRecord& own, const ElementRecord& next) {
+    const double x = work.x, R = work.R;
+    ElementCircles c;
+    ContourPiece scratch;
+    c.hasOwn = own.kind == kKindArc && MinimumRadiusCircle(own, x, R, &c.own);
     const bool nextCircle = next.kind == kKindArc && MinimumRadiusCircle(next, x, R, &scratch);
-    if (ownCircle && !MergePiece(work, circle)) return false;
-    if (!ownCircle && !nextCircle && CornerCircle(own, next, x, R, &corner)) return MergePiece(work, corner);
+    c.hasCorner = !c.hasOwn && !nextCircle && CornerCircle(own, next, x, R, &c.corner);
+    return c;
+}
+
+bool MergeBand(ContourWork* work, const ElementRecord& own) {
+    ContourPiece bands[2];
+    for (int i = 0, n = BandPieces(*work, own, bands); i < n; ++i)
+        if (!MergePiece(work, bands[i])) return false;
     return true;
+}
+
+bool MergeCircles(ContourWork* work, const ElementRecord& own, const ElementRecord& next) {
+    ElementCircles c = CirclesOf(*work, own, next);
+    if (c.hasOwn && !MergePiece(work, c.own)) return false;
+    return !c.hasCorner || MergePiece(work, c.corner);
 }
 
 // The gate: the element, its wrapped neighbours and their list records must all be readable.
@@ -121,6 +140,45 @@ bool WalkFigure(ContourWork* work, FigureRef figure) {
         }
     }
     return true;
+}
+
+// The pieces of every element for the tree of merges: in `chain`, in the figure's order, each element's
+// band or the circle that stands in for it; in `corners` the circles at outward corners. False where an
+// element or its neighbours cannot be read: the chain would have a gap there, and neighbouring pieces of
+// the tree must overlap.
+bool CollectPieces(const ContourWork& work, FigureRef figure, std::vector<PlacedPiece>* chain,
+                   std::vector<PlacedPiece>* corners) {
+    int32_t index = 0;
+    for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e), ++index) {
+        ElementRecord own, next;
+        if (!ReadNeighbourhood(figure, *work.figure, e, &own, &next)) return false;
+        ContourPiece bands[2];
+        for (int i = 0, n = BandPieces(work, own, bands); i < n; ++i) chain->push_back(PlacedPiece{bands[i], index});
+        if (!(work.R > work.x)) continue;
+        ElementCircles c = CirclesOf(work, own, next);
+        if (c.hasOwn) chain->push_back(PlacedPiece{c.own, index});
+        if (c.hasCorner) corners->push_back(PlacedPiece{c.corner, index});
+    }
+    return true;
+}
+
+// With fewer pieces than this the tree saves nothing: every merge is of small outlines either way.
+constexpr size_t kFewestPiecesForTree = 8;
+
+// The contour as the union of the figure's copy with the union of all pieces, made in a tree of merges.
+// False where the tree is not worth it or could not be made, or the last merge or its normalising pass
+// failed: the contour is then the figure's copy as it was, or it no longer exists (has no elements).
+bool UniteByTree(ContourWork* work, FigureRef figure) {
+    std::vector<PlacedPiece> chain, corners;
+    if (!CollectPieces(*work, figure, &chain, &corners) || chain.size() < kFewestPiecesForTree) return false;
+    int32_t pieces = UnitePieces(figure.tag, chain, corners, work->layer);
+    if (pieces == -1) return false;
+    // The copy lies within the union's outer outline, which the merge keeps in its place.
+    bool merged = MergeOutlineQuietly(&work->contour, pieces, work->layer);
+    VekSgmDeleteSegment(pieces);
+    if (merged && NormalizeFigure(work->contour)) return true;
+    if (merged) VekSgmDeleteSegment(work->contour.id);  // the union, not the copy: the walk starts afresh
+    return false;
 }
 
 // A segment the row makes goes to the row's layer before anything else can fail; where the host refuses
@@ -192,6 +250,11 @@ bool SetFigureLineAttr(int32_t segment, const LineAttr& attr) {
 }
 
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R) {
+    return MakeContourClearance(row, figure, result, x, R, ContourUnion::kTree);
+}
+
+bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R,
+                          ContourUnion way) {
     if (!result) return false;
     if (!VekFigIsClosed(figure.id)) {
         VekDlgMessageBox("형상이 결합이 되어있어야 합니다.");
@@ -216,7 +279,16 @@ bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* re
             VekSgmDeleteSegment(start);
             return false;
         }
-        if (!WalkFigure(&work, figure)) return false;
+        if (way == ContourUnion::kOneAtATime || !UniteByTree(&work, figure)) {
+            // One piece at a time, as the tree could not: that way names the piece a merge fails on, and
+            // leaves the contour as far as it had grown.
+            if (!(VekSgmGetElementCount(work.contour.id) > 0)) {
+                start = StartingOutline(figure, x);
+                if (start == -1 || !MovedToRowLayer(start, layer)) return false;
+                work.contour = RefWithId(figure, start);
+            }
+            if (!WalkFigure(&work, figure)) return false;
+        }
     }
     return Finish(work.contour, layer, attr, result);
 }

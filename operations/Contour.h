@@ -36,6 +36,16 @@
 // by the difference with the host's offset (there is no band on the inside to unite), R not applied.
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R);
 
+// How the pieces are united with the figure's copy. In a tree: all the pieces' union first, neighbouring
+// pieces merged in pairs, the pairs in pairs and so on, each merge of outlines of like size, so that the
+// work grows as m log m in the figure's elements; where there are a handful of pieces, or the tree cannot
+// be made, one at a time as below. One at a time: each piece into the contour as it grows, bands first,
+// then circles, in the figure's order (m^2), the way that names the piece whose merge fails. The first is
+// MakeContourClearance's; the second is the reference the first is held to.
+enum class ContourUnion { kTree, kOneAtATime };
+bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R,
+                          ContourUnion way);
+
 // Every round corner or chamfer of the figure becomes an ordinary arc or line (VekFigChangeCorner); the
 // walk goes on from the id the host gives back. Elements whose record cannot be read are skipped.
 void ReleaseCorners(FigureRef figure);

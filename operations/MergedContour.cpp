@@ -329,33 +329,95 @@ bool JoinNext(MergeRun* run, const Input& N, const Input& P) {
 }
 
 // The inputs in the order of a minimum spanning tree of their gaps, from input 1: each next one is the
-// input nearest to any merged already, and is bridged to that one. `parent` receives it.
-bool NextByGap(const MergeRun& run, std::vector<bool>* merged, std::vector<double>* gap, std::vector<size_t>* parent,
-               size_t* next) {
-    double best = std::numeric_limits<double>::infinity();
-    bool found = false;
-    for (size_t i = 0; i < run.inputs.size(); ++i)
-        if (!(*merged)[i] && (!found || (*gap)[i] < best)) best = (*gap)[i], *next = i, found = true;
-    if (!found) return false;
-    (*merged)[*next] = true;
-    for (size_t i = 0; i < run.inputs.size(); ++i) {
-        if ((*merged)[i]) continue;
-        double g = bridge::Gap(run.inputs[*next].shape, run.inputs[i].shape, (*gap)[i]);
-        if (g < (*gap)[i]) (*gap)[i] = g, (*parent)[i] = *next;
+// input nearest to any merged already (the first in input order of equals), and it is bridged to the one
+// it is nearest to (the first merged of equals). Gaps are measured only where they can decide: an input's
+// gaps to the inputs merged since it was last measured wait until it may be next, and are then measured
+// nearest bounds first, as long as the bounds lie nearer than the nearest gap found. The order and the
+// pairs are those of measuring every gap.
+struct SpanningOrder {
+    explicit SpanningOrder(const std::vector<Input>& in)
+        : inputs(in),
+          merged(in.size(), false),
+          gap(in.size(), kNoGap),
+          floor(in.size(), kNoGap),
+          parent(in.size(), 0),
+          rank(in.size(), 0),
+          waiting(in.size()) {}
+    static constexpr double kNoGap = std::numeric_limits<double>::infinity();
+
+    const std::vector<Input>& inputs;
+    std::vector<bool> merged;
+    std::vector<double> gap;     // the nearest gap measured to a merged input
+    std::vector<double> floor;   // what the gaps waiting to be measured are at least
+    std::vector<size_t> parent;  // the merged input of that nearest gap
+    std::vector<size_t> rank;    // when each input was merged: 1 for the first
+    // Per input, the merged inputs it waits to be measured against, with what their gaps are at least.
+    std::vector<std::vector<std::pair<double, size_t>>> waiting;
+    size_t mergedCount = 0;
+};
+
+// Below the bounds' gap by more than a shape's polygon can stray outside its bounds (an arc whose ends lie
+// within the tolerance of its circle), so that no gap that could decide is passed over.
+constexpr double kBoundsGapMargin = 1e-3;
+
+// Measures the gaps the input waits for, nearest bounds first while they may be no larger than the nearest
+// gap found. A gap equal to the nearest found takes its place where it is to an input merged earlier, as
+// it would when every gap is measured in the order of merging; so equal gaps are measured exactly too.
+void MeasureGaps(SpanningOrder* tree, size_t i) {
+    std::vector<std::pair<double, size_t>>& waiting = tree->waiting[i];
+    std::sort(waiting.begin(), waiting.end());
+    for (const auto& [floor, j] : waiting) {
+        double& nearest = tree->gap[i];
+        if (floor >= nearest) break;
+        // Just above the nearest so far, so that a gap equal to it is measured exactly.
+        double atLeast = nearest == SpanningOrder::kNoGap ? nearest : std::max(nearest * (1.0 + 1e-12), 1e-150);
+        double g = bridge::Gap(tree->inputs[j].shape, tree->inputs[i].shape, atLeast);
+        if (g < nearest || (g == nearest && tree->rank[j] < tree->rank[tree->parent[i]]))
+            nearest = g, tree->parent[i] = j;
     }
-    return true;
+    waiting.clear();
+    tree->floor[i] = SpanningOrder::kNoGap;
+}
+
+void MarkMerged(SpanningOrder* tree, size_t j) {
+    tree->merged[j] = true;
+    tree->rank[j] = ++tree->mergedCount;
+    for (size_t i = 0; i < tree->inputs.size(); ++i) {
+        if (tree->merged[i]) continue;
+        double floor = bridge::BoundsGap(tree->inputs[j].shape, tree->inputs[i].shape) - kBoundsGapMargin;
+        tree->waiting[i].emplace_back(floor, j);
+        tree->floor[i] = std::min(tree->floor[i], floor);
+    }
+}
+
+// The next input and the merged one it is bridged to (the first input: itself); false when all are merged.
+// The input whose gap is least at least is measured until one whose gap is known is least of all.
+bool NextInTree(SpanningOrder* tree, size_t* next, size_t* parent) {
+    const size_t none = tree->inputs.size();
+    auto least = [&](size_t i) { return std::min(tree->gap[i], tree->floor[i]); };
+    for (;;) {
+        size_t best = none;
+        for (size_t i = 0; i < none; ++i)
+            if (!tree->merged[i] && (best == none || least(i) < least(best))) best = i;
+        if (best == none) return false;
+        if (tree->floor[best] < tree->gap[best]) {
+            MeasureGaps(tree, best);
+            continue;
+        }
+        MarkMerged(tree, best);
+        *next = best;
+        *parent = tree->mergedCount == 1 ? best : tree->parent[best];
+        return true;
+    }
 }
 
 bool MergeAll(MergeRun* run) {
-    size_t m = run->inputs.size();
     run->outline = RefWithId(run->inputs[0].source, run->inputs[0].copy);
-    std::vector<bool> merged(m, false);
-    std::vector<double> gap(m, std::numeric_limits<double>::infinity());
-    std::vector<size_t> parent(m, 0);
-    size_t next = 0;
-    NextByGap(*run, &merged, &gap, &parent, &next);  // input 1 starts the outline
-    while (NextByGap(*run, &merged, &gap, &parent, &next))
-        if (!JoinNext(run, run->inputs[next], run->inputs[parent[next]])) return false;
+    SpanningOrder tree(run->inputs);
+    size_t next = 0, parent = 0;
+    NextInTree(&tree, &next, &parent);  // input 1 starts the outline
+    while (NextInTree(&tree, &next, &parent))
+        if (!JoinNext(run, run->inputs[next], run->inputs[parent])) return false;
     return true;
 }
 

@@ -145,12 +145,6 @@ bool InsidePolygon(const std::vector<Point2>& poly, Point2 p) {
     return in;
 }
 
-double BoundsGap(const Shape& a, const Shape& b) {
-    double dx = std::max({0.0, b.xMin - a.xMax, a.xMin - b.xMax});
-    double dy = std::max({0.0, b.yMin - a.yMax, a.yMin - b.yMax});
-    return std::hypot(dx, dy);
-}
-
 // ---- Reaches: how far a shape extends in a direction ---------------------------------------------------
 
 // The shape's reach in the direction u (at `angle`), measured from `origin`: the largest u . (p - origin)
@@ -179,10 +173,74 @@ std::vector<Point2> TouchingPoints(const Shape& s, Point2 origin, Point2 u, doub
     return points;
 }
 
+// How far P reaches past N in this direction (negative where N reaches farther).
+double ReachDifference(const Shape& P, const Shape& N, Point2 origin, Point2 u, double angle) {
+    return Reach(P, origin, u, angle) - Reach(N, origin, u, angle);
+}
+
 // P reaches past N in this direction.
 bool PReachesPast(const Shape& P, const Shape& N, Point2 origin, double angle) {
-    Point2 u = Unit(angle);
-    return Reach(P, origin, u, angle) - Reach(N, origin, u, angle) > kReachNoise;
+    return ReachDifference(P, N, origin, Unit(angle), angle) > kReachNoise;
+}
+
+// The farthest any point of the shape lies from `origin`: how fast its reach can change as the direction
+// turns (a reach changes by at most this times the angle turned).
+double Farthest(const Shape& s, Point2 origin) {
+    double far = 0.0;
+    for (const Piece& p : s.pieces) {
+        far = std::max({far, Distance(p.from, origin), Distance(p.to, origin)});
+        if (p.isArc) far = std::max(far, Distance(p.centre, origin) + p.radius);
+    }
+    return far;
+}
+
+// How far an arc's ends lie off its circle, at the most: a reach steps by up to this where the direction
+// enters or leaves an arc's span (at the span's ends the arc's reach turns from its end point's to its
+// circle's).
+double EndsOffCircle(const Shape& s) {
+    double off = 0.0;
+    for (const Piece& p : s.pieces)
+        if (p.isArc)
+            off = std::max({off, std::fabs(Distance(p.from, p.centre) - p.radius),
+                            std::fabs(Distance(p.to, p.centre) - p.radius)});
+    return off;
+}
+
+// The directions the reaches are sampled at, and their unit vectors, worked out once.
+struct Directions {
+    double angle[kDirections];
+    Point2 unit[kDirections];
+    Directions() {
+        for (int k = 0; k < kDirections; ++k) {
+            angle[k] = 2.0 * kPi * k / kDirections;
+            unit[k] = Unit(angle[k]);
+        }
+    }
+};
+const Directions& SampledDirections() {
+    static const Directions directions;
+    return directions;
+}
+
+// Whether P reaches past N at each sampled direction k in [lo, hi). The difference of the reaches changes
+// by at most `rate` times the angle turned (plus `noise`, what rounding can add), so where it is far enough
+// from the threshold in the middle of a run of directions, it is on the same side of it across the run
+// and the run is filled without sampling it; elsewhere the run is split. The answers are those of sampling
+// every direction.
+void SampleReaches(const Shape& P, const Shape& N, Point2 origin, double rate, double noise, int lo, int hi,
+                   std::vector<bool>* past) {
+    if (lo >= hi) return;
+    const Directions& d = SampledDirections();
+    const int mid = lo + (hi - lo) / 2;
+    const double v = ReachDifference(P, N, origin, d.unit[mid], d.angle[mid]);
+    (*past)[mid] = v > kReachNoise;
+    const double spread = rate * (2.0 * kPi / kDirections) * std::max(mid - lo, hi - 1 - mid) + noise;
+    if (v - spread > kReachNoise || v + spread <= kReachNoise) {
+        std::fill(past->begin() + lo, past->begin() + hi, (*past)[mid]);
+        return;
+    }
+    SampleReaches(P, N, origin, rate, noise, lo, mid, past);
+    SampleReaches(P, N, origin, rate, noise, mid + 1, hi, past);
 }
 
 // The tangent at the direction where P stops or starts reaching past N, between lo and hi: the pair of
@@ -263,6 +321,12 @@ void CommonTangents(const Touch& t1, const Touch& t2, std::vector<Bridge>* lines
 
 }  // namespace
 
+double BoundsGap(const Shape& a, const Shape& b) {
+    double dx = std::max({0.0, b.xMin - a.xMax, a.xMin - b.xMax});
+    double dy = std::max({0.0, b.yMin - a.yMax, a.yMin - b.yMax});
+    return std::hypot(dx, dy);
+}
+
 bool ShapeFromRecords(const ElementRecord* records, int32_t count, Shape* out) {
     *out = Shape();
     for (int32_t i = 0; i < count; ++i) {
@@ -316,8 +380,12 @@ bool OuterTangents(const Shape& P, const Shape& N, Bridge* out) {
     // Reaches are measured from the middle of both shapes' bounds, to keep their differences exact.
     Point2 origin{(std::min(P.xMin, N.xMin) + std::max(P.xMax, N.xMax)) / 2.0,
                   (std::min(P.yMin, N.yMin) + std::max(P.yMax, N.yMax)) / 2.0};
+    const double rate = Farthest(P, origin) + Farthest(N, origin);
+    // Rounding moves a reach by a few units in the last place of the coordinates it is worked from (this
+    // allows a thousand times that), and arcs whose ends lie a little off their circles make it step.
+    const double noise = 1e-12 * rate + 2.0 * (EndsOffCircle(P) + EndsOffCircle(N));
     std::vector<bool> past(kDirections);
-    for (int k = 0; k < kDirections; ++k) past[k] = PReachesPast(P, N, origin, 2.0 * kPi * k / kDirections);
+    SampleReaches(P, N, origin, rate, noise, 0, kDirections, &past);
     std::vector<int> changes;
     for (int k = 0; k < kDirections; ++k)
         if (past[k] != past[(k + 1) % kDirections]) changes.push_back(k);

@@ -33,6 +33,9 @@ constexpr double kPolygonStep = 0.25;
 // when it holds another kind, or nothing.
 bool ShapeFromRecords(const ElementRecord* records, int32_t count, Shape* out);
 
+// The distance between the two shapes' bounds (0 where they overlap or touch).
+double BoundsGap(const Shape& a, const Shape& b);
+
 // The distance between the regions the two shapes bound, their arcs taken as the polygon's chords: 0 when
 // the polygons cross or one lies inside the other. Only a gap below `atLeast` is measured exactly: a
 // larger one is answered as some distance no smaller than atLeast.
