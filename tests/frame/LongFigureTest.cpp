@@ -164,10 +164,9 @@ void ExpectContour(const std::string& what, const NearIndex& figure, const std::
     EXPECT_EQ(outside, 0) << what << ": figure vertices outside the contour";
 }
 
-// A staircase of `steps` steps, and whether its contour rows run too.
+// A staircase of `steps` steps.
 struct LongCase {
     int steps;
-    bool contours;
 };
 
 class LongFigure : public ::testing::TestWithParam<LongCase> {
@@ -183,12 +182,10 @@ protected:
         LoadSettings();
         EnsureHoleMasterFiles();
         // Every row on, per figure; rows 4 and 5 shrink and grow, convert and shrink corners.
-        for (int32_t* flag : {&gSettings.mIsCheck4, &gSettings.mIsCheck5, &gSettings.mIsCheck21, &gSettings.mIsCheck22,
+        for (int32_t* flag : {&gSettings.mIsCheck4, &gSettings.mIsCheck5, &gSettings.mIsCheck11, &gSettings.mIsCheck12,
+                              &gSettings.mIsCheck13, &gSettings.mIsCheck14, &gSettings.mIsCheck21, &gSettings.mIsCheck22,
                               &gSettings.mIsCheck23})
             *flag = 1;
-        if (GetParam().contours)
-            for (int32_t* flag : {&gSettings.mIsCheck11, &gSettings.mIsCheck12, &gSettings.mIsCheck13, &gSettings.mIsCheck14})
-                *flag = 1;
         gSettings.mOffset4 = "-0.1";
         gSettings.mIsCornerConv4 = 1;
         gSettings.mOffset5 = "0.3";
@@ -224,7 +221,6 @@ protected:
 
 TEST_P(LongFigure, EveryRowSeesTheWholeFigure) {
     const int n = GetParam().steps;
-    const bool contours = GetParam().contours;
     const std::vector<CornerVertex> drawn = Staircase(n);
     const int32_t picked = cornertest::CorneredPolygon(kPickedLayer, drawn);
     ASSERT_EQ(VekSgmGetElementCount(picked), 2 * n + 4);
@@ -254,7 +250,7 @@ TEST_P(LongFigure, EveryRowSeesTheWholeFigure) {
     EXPECT_EQ(VekSgmGetLayer(picked), kPickedLayer);
     EXPECT_TRUE(VekFigIsClosed(picked));
     ExpectSameOutlineInOrder("the picked figure", contourcheck::Outline(picked), pickedOutline);
-    EXPECT_EQ(vekbuild::AllSegments().size(), before_.size() + (contours ? 12 : 8)) << "one figure per row, nothing else";
+    EXPECT_EQ(vekbuild::AllSegments().size(), before_.size() + 12) << "one figure per row, nothing else";
 
     for (const CornerRowCheck& row : cornerRows) {
         std::vector<int32_t> made = MadeOn(row.layer);
@@ -265,7 +261,7 @@ TEST_P(LongFigure, EveryRowSeesTheWholeFigure) {
 
     // Contours 5, 6, 7 and 7 away: rows 12 to 14 carry on from the row before, their radii being equal.
     const double distances[] = {5, 6, 7, 7};
-    for (int i = 0; contours && i < 4; ++i) {
+    for (int i = 0; i < 4; ++i) {
         std::vector<int32_t> made = MadeOn(201 + i);
         ASSERT_EQ(made.size(), 1u) << "row " << 11 + i;
         ExpectContour("row " + std::to_string(11 + i), near, drawn, made[0], distances[i]);
@@ -290,10 +286,8 @@ TEST_P(LongFigure, EveryRowSeesTheWholeFigure) {
     }
 }
 
-// 501 and 2498 steps: figures of 1006 and 5000 elements. The four contours of the 5000 take 11 to 15 s
-// today (21 s under Wine, three minutes under the sanitizers): its contour rows are left to the 1006,
-// whose lists pass the first 1000 records just as well, until the contour is fast.
-INSTANTIATE_TEST_SUITE_P(Staircases, LongFigure, ::testing::Values(LongCase{501, true}, LongCase{2498, false}),
+// 501 and 2498 steps: figures of 1006 and 5000 elements.
+INSTANTIATE_TEST_SUITE_P(Staircases, LongFigure, ::testing::Values(LongCase{501}, LongCase{2498}),
                          [](const ::testing::TestParamInfo<LongCase>& i) {
                              return "Elements" + std::to_string(2 * i.param.steps + 4);
                          });
