@@ -15,7 +15,7 @@ listed=$(grep -v -E '^\s*(#|$)' "$root/scripts/packages.txt" | tr -s ' \t' '\n')
 brought=$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances $listed 2>/dev/null | grep -v '^ ' | sed 's/:.*//' | sort -u)
 
-shell_files=("$root"/.ci/run "$root"/scripts/*.sh "$root"/scripts/test.d/*.sh)
+shell_files=("$root"/.ci/run "$root"/scripts/*.sh "$root"/scripts/test.d/*.sh "$root"/cmake/*.sh "$root"/cmake/*.sh.in)
 cmake_files=("$root"/CMakeLists.txt "$root"/cmake/* $(find "$root" -path "$root/build" -prune -o \
     \( -name CMakeLists.txt -o -name '*.cmake' \) -print))
 source_files=($(find "$root/tests" "$root/platform" -name '*.cpp' -o -name '*.h' -o -name '*.py'))

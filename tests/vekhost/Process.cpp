@@ -2,6 +2,7 @@
 #include "tests/vekhost/Process.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,7 +66,20 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     (void)environment;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    // Wine under load now and then refuses to start a child that starts the next moment; a start is asked
+    // for up to this many times, each refusal noted, so that the test reads why rather than nothing.
+    constexpr int kStartTries = 3;
+    bool started = false;
+    std::string refused;
+    for (int attempt = 1; attempt <= kStartTries && !started; ++attempt) {
+        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+        if (started) break;
+        refused = "the child could not be started (error " + std::to_string(GetLastError()) + ", try " +
+                  std::to_string(attempt) + " of " + std::to_string(kStartTries) + ")\n";
+        std::fputs(refused.c_str(), stderr);
+        if (attempt < kStartTries) Sleep(200);
+    }
+    if (started) {
         if (WaitForSingleObject(pi.hProcess, kLongestRunSeconds * 1000) == WAIT_TIMEOUT) {
             TerminateProcess(pi.hProcess, 1);
             WaitForSingleObject(pi.hProcess, INFINITE);
@@ -79,6 +93,11 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args, co
     }
     CloseHandle(out);
     if (err != out) CloseHandle(err);
+    if (!started) {
+        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        o.output = refused;
+        return o;
+    }
 #else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
