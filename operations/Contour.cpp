@@ -9,6 +9,7 @@
 #include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
 #include "geometry/Primitives.h"
+#include "operations/ContourConvex.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
 #include "operations/ContourUnion.h"
@@ -181,6 +182,17 @@ bool UniteByTree(ContourWork* work, FigureRef figure) {
     return false;
 }
 
+// A convex figure with R <= x grows straight into its contour, which then replaces the figure's copy.
+// False where it is not convex or the host refuses the grown outline: the copy stays for the merges.
+bool GrownDirectly(ContourWork* work, const FigureListBuffer& list) {
+    if (work->R > work->x || !IsConvexFigure(list.records(), list.count, work->x)) return false;
+    int32_t grown = GrowConvexFigure(list.records(), list.count, work->x, work->layer);
+    if (grown == -1) return false;
+    VekSgmDeleteSegment(work->contour.id);
+    work->contour = RefWithId(work->contour, grown);
+    return true;
+}
+
 // A segment the row makes goes to the row's layer before anything else can fail; where the host refuses
 // the move it is deleted, so that nothing of a failed row stays on the picked figure's layer (where the
 // next pick would find it).
@@ -279,7 +291,9 @@ bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* re
             VekSgmDeleteSegment(start);
             return false;
         }
-        if (way == ContourUnion::kOneAtATime || !UniteByTree(&work, figure)) {
+        if (way == ContourUnion::kTree && GrownDirectly(&work, figureList)) {
+            // the contour is made
+        } else if (way == ContourUnion::kOneAtATime || !UniteByTree(&work, figure)) {
             // One piece at a time, as the tree could not: that way names the piece a merge fails on, and
             // leaves the contour as far as it had grown.
             if (!(VekSgmGetElementCount(work.contour.id) > 0)) {

@@ -39,7 +39,9 @@ bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* re
 // How the pieces are united with the figure's copy. In a tree: all the pieces' union first, neighbouring
 // pieces merged in pairs, the pairs in pairs and so on, each merge of outlines of like size, so that the
 // work grows as m log m in the figure's elements; where there are a handful of pieces, or the tree cannot
-// be made, one at a time as below. One at a time: each piece into the contour as it grows, bands first,
+// be made, one at a time as below. A convex figure with R <= x needs no union: its outline grown by x
+// (lines moved out, arcs grown, an arc of radius x at each join that turns) is the same outline, made in
+// one pass. One at a time: each piece into the contour as it grows, bands first,
 // then circles, in the figure's order (m^2), the way that names the piece whose merge fails. The first is
 // MakeContourClearance's; the second is the reference the first is held to.
 enum class ContourUnion { kTree, kOneAtATime };

@@ -27,4 +27,22 @@ inline bool SamePoint(Point2 a, Point2 b) {
     return std::fabs(a.x - b.x) < geometry::kEpsilon && std::fabs(a.y - b.y) < geometry::kEpsilon;
 }
 
+// The direction of travel at an element's start or end: a line's own; an arc's, a quarter turn from its
+// radius there, to the right of it (seen from the centre) for a clockwise arc.
+inline Point2 Heading(const ElementRecord& rec, bool atEnd) {
+    if (rec.kind == kKindLine) return UnitFrom(LineStart(rec), LineEnd(rec));
+    Point2 radial = UnitFrom(ArcCentre(rec), atEnd ? ArcEnd(rec) : ArcStart(rec));
+    Point2 left = LeftOf(radial);
+    return ArcIsClockwise(rec) ? Times(left, -1.0) : left;
+}
+
+// How far the outline turns from the heading `in` to the heading `out`, in (-pi, pi]: positive where it
+// turns right, which on a figure in sense 1 (outside to the left) is an outward corner. Where it turns
+// straight back (a spike of no width), the tip is outward whichever way the rounding tips the cross
+// product: pi.
+inline double OutwardTurn(Point2 in, Point2 out) {
+    const double cross = Cross(in, out), dot = Dot(in, out);
+    return std::fabs(cross) < 1e-12 && dot < 0.0 ? geometry::kPi : -std::atan2(cross, dot);
+}
+
 }  // namespace contour

@@ -75,15 +75,6 @@ ContourPiece BandOf(const ElementRecord& arc, double x) {
     return piece;
 }
 
-// The direction of travel at an element's start or end: a line's own; an arc's, a quarter turn from its
-// radius there, to the right of it (seen from the centre) for a clockwise arc.
-Point2 Heading(const ElementRecord& rec, bool atEnd) {
-    if (rec.kind == kKindLine) return UnitFrom(LineStart(rec), LineEnd(rec));
-    Point2 radial = UnitFrom(ArcCentre(rec), atEnd ? ArcEnd(rec) : ArcStart(rec));
-    Point2 left = LeftOf(radial);
-    return ArcIsClockwise(rec) ? Times(left, -1.0) : left;
-}
-
 double RoundTo(double v, double scale) {
     return v > 0.0 ? std::trunc(v * scale + 0.5) / scale : std::trunc(v * scale - 0.5) / scale;
 }
@@ -147,10 +138,7 @@ bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x,
         (own.kind == kKindLine || own.kind == kKindArc) && (next.kind == kKindLine || next.kind == kKindArc);
     if (!(R > x) || !ordinary) return false;
     Point2 in = Heading(own, true), out = Heading(next, false);
-    // Outside lies to the left: the outline turns outward where it turns right. Where it turns straight
-    // back (a spike of no width), the tip is outward whichever way the rounding tips the cross product.
-    const double cross = Cross(in, out), dot = Dot(in, out);
-    double turn = std::fabs(cross) < 1e-12 && dot < 0.0 ? geometry::kPi : -std::atan2(cross, dot);
+    double turn = OutwardTurn(in, out);
     if (!(turn > 0.0) || x * turn < kEpsilon) return false;
     Point2 sum = Plus(LeftOf(in), LeftOf(out));
     Point2 bisector = std::hypot(sum.x, sum.y) < 1e-9 ? in : Times(sum, 1.0 / std::hypot(sum.x, sum.y));
@@ -159,13 +147,12 @@ bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x,
     return true;
 }
 
-int32_t CreatePiece(const ContourPiece& piece, int32_t layer) {
-    if (piece.count < 1) return -1;
+int32_t CreateClosedChain(const ElementRecord* elements, int count, int32_t layer) {
+    if (!elements || count < 1) return -1;
     int32_t seg = VekSgmCreateSegment(0, 0);
     if (seg == -1) return -1;
-    int32_t element = VekFigCreateFigure(seg, &piece.elements[piece.count - 1]);
-    for (int i = piece.count - 2; i >= 0 && element != -1; --i)
-        element = VekFigInsertFigure(element, &piece.elements[i]);
+    int32_t element = VekFigCreateFigure(seg, &elements[count - 1]);
+    for (int i = count - 2; i >= 0 && element != -1; --i) element = VekFigInsertFigure(element, &elements[i]);
     if (element == -1) {
         VekSgmDeleteSegment(seg);
         return -1;
@@ -174,4 +161,8 @@ int32_t CreatePiece(const ContourPiece& piece, int32_t layer) {
     VekFigSetClosed(seg, 1);
     VekSgmChangeLayer(seg, layer);
     return seg;
+}
+
+int32_t CreatePiece(const ContourPiece& piece, int32_t layer) {
+    return CreateClosedChain(piece.elements, piece.count, layer);
 }

@@ -49,8 +49,9 @@ bool MinimumRadiusCircle(const ElementRecord& arc, double x, double R, ContourPi
 // (a join tangent within the tolerance).
 bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x, double R, ContourPiece* piece);
 
-// Makes the piece in a new segment: the last element in chain order created first, each further element
-// inserted before the one made just before it; marked closed and moved to `layer` (the piece is deleted
-// after its merge wherever it stands). Answers the segment id, or -1 (and nothing left in the drawing)
-// when the host refuses an element.
+// Makes the elements, in chain order, a new segment: the last element created first, each further element
+// inserted before the one made just before it; marked closed and moved to `layer`. Answers the segment
+// id, or -1 (and nothing left in the drawing) when the host refuses an element.
+int32_t CreateClosedChain(const ElementRecord* elements, int count, int32_t layer);
+// The piece made a closed segment on `layer` (deleted after its merge wherever it stands), as above.
 int32_t CreatePiece(const ContourPiece& piece, int32_t layer);

@@ -387,10 +387,11 @@ TEST_F(ContourTest, DerivedRowsOfNoOrNegativeDistance) {
 TEST_F(ContourTest, MergeFailingAtTheThirdPieceShowsItsNumber) {
     FigureRef figure = Pick(RectangleShape(0, 0, 40, 20));
     // The contour starts as a copy of the figure; every merge of a piece that crosses it first makes two
-    // working copies. Refusing the third merge's first copy fails it before anything is cut.
+    // working copies. Refusing the third merge's first copy fails it before anything is cut. (A convex
+    // figure is grown without merges the usual way: the pieces are united one at a time here.)
     VekHstFailCalls("VekSgmEditSegment", 5, 1);
     FigureRef result{0, -1};
-    EXPECT_FALSE(MakeContourClearance(kRow11, figure, &result, 5.0, 3.0));
+    EXPECT_FALSE(MakeContourClearance(kRow11, figure, &result, 5.0, 3.0, ContourUnion::kOneAtATime));
     EXPECT_EQ(result.id, -1);
     ASSERT_EQ(VekHstMessageCount(), 1);
     EXPECT_STREQ(VekHstMessageText(0), u8"형상을 Join 할 수 없습니다.(3)");

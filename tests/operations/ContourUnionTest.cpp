@@ -127,6 +127,104 @@ TEST_F(ContourUnion, SeededRandomFiguresAsOneAtATime) {
     }
 }
 
+// A convex polygon of n vertices at random angles round an ellipse, clockwise; with `bowed`, about half
+// its sides bow outward as arcs, each of a sweep below 0.9 of the smaller turn at its two ends, so that
+// every join still turns outward.
+Shape RandomConvex(std::mt19937* rng, int n, bool bowed) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i) angles.push_back(-2.0 * kPi * (i + 0.8 * unit(*rng)) / n);
+    const double a = 10.0 + 30.0 * unit(*rng), b = 5.0 + 20.0 * unit(*rng);
+    std::vector<Point2> pts;
+    for (double t : angles) pts.push_back(Point2{a * std::cos(t), b * std::sin(t)});
+    // The turn at each vertex, right-positive.
+    std::vector<double> turn(n);
+    for (int i = 0; i < n; ++i) {
+        Point2 in = Sub(pts[i], pts[(i + n - 1) % n]), out = Sub(pts[(i + 1) % n], pts[i]);
+        turn[i] = -std::atan2(Cross(in, out), Dot(in, out));
+    }
+    Shape shape;
+    for (int i = 0; i < n; ++i) {
+        Point2 p = pts[i], q = pts[(i + 1) % n];
+        double sweep = 0.9 * std::min(turn[i], turn[(i + 1) % n]) * unit(*rng);
+        if (!bowed || unit(*rng) < 0.5 || sweep < 1e-3) {
+            shape.push_back(Line(p, q));
+            continue;
+        }
+        // Bowing outward (to the left): the centre lies to the right of the chord.
+        Point2 mid{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0}, d = UnitOf(Sub(q, p)), right{d.y, -d.x};
+        double half = Len(p, q) / 2.0;
+        Point2 c = Along(mid, right, half / std::tan(sweep / 2.0));
+        shape.push_back(Arc(c, p, q, kArcClockwise));
+    }
+    return shape;
+}
+
+// A rectangle with rounded corners of radius r, clockwise from its top left.
+Shape RoundedRectangle(double w, double h, double r) {
+    return {Line({r, h}, {w - r, h}), Arc({w - r, h - r}, {w - r, h}, {w, h - r}, kArcClockwise),
+            Line({w, h - r}, {w, r}), Arc({w - r, r}, {w, r}, {w - r, 0}, kArcClockwise),
+            Line({w - r, 0}, {r, 0}), Arc({r, r}, {r, 0}, {0, r}, kArcClockwise),
+            Line({0, r}, {0, h - r}), Arc({r, h - r}, {0, h - r}, {r, h}, kArcClockwise)};
+}
+
+// A convex figure with R <= x is grown straight into its contour: with every outline intersection of the
+// host refused, no merge could make it, and it is the contour the pieces make one at a time.
+TEST_F(ContourUnion, ConvexFiguresGrownAsOneAtATime) {
+    std::mt19937 rng(77);
+    struct Row {
+        std::string name;
+        Shape figure;
+        double x, R;
+    };
+    std::vector<Row> rows = {{"rectangle", PolygonShape({{0, 20}, {40, 20}, {40, 0}, {0, 0}}), 5, 3},
+                             {"rounded rectangle", RoundedRectangle(40, 20, 4), 5, 5},
+                             {"rounded rectangle, x below the fillets", RoundedRectangle(40, 20, 4), 0.5, 0},
+                             {"counter-clockwise triangle", Reversed(PolygonShape({{0, 0}, {3, 9}, {10, 1}})), 2, 1}};
+    for (int n : {3, 5, 12, 40}) {
+        std::vector<Point2> regular;
+        for (int i = 0; i < n; ++i)
+            regular.push_back({10 * std::cos(-2 * kPi * i / n), 10 * std::sin(-2 * kPi * i / n)});
+        rows.push_back({"regular " + std::to_string(n), PolygonShape(regular), 3, 1});
+    }
+    for (int k = 0; k < 24; ++k)
+        rows.push_back({"random convex " + std::to_string(k), RandomConvex(&rng, 3 + k % 9, k % 2 == 1), 0.5 + k % 5,
+                        (0.5 + k % 5) * 0.3 * (k % 4)});
+    for (const Row& row : rows) {
+        VekHstReset();
+        int32_t single = Contour(row.figure, row.x, row.R, ::ContourUnion::kOneAtATime);
+        ASSERT_NE(single, -1) << row.name;
+        const Shape want = Outline(single);
+        VekHstReset();
+        VekHstFailCalls("VekAriItsSgmSgm", 0, 1000000);
+        int32_t grown = Contour(row.figure, row.x, row.R, ::ContourUnion::kTree);
+        VekHstClearFaults();
+        ASSERT_NE(grown, -1) << row.name << ": not grown directly\n" << Describe(row.figure);
+        EXPECT_EQ(Difference(Outline(grown), want), "") << row.name << "\n" << Describe(row.figure);
+        EXPECT_EQ(CheckContour(row.figure, Outline(grown), row.x, row.R), "") << row.name;
+    }
+}
+
+// A figure that is not convex, or R above x, is not grown directly: with the host's outline intersection
+// refused its contour cannot be made.
+TEST_F(ContourUnion, OnlyConvexFiguresWithRUpToXAreGrownDirectly) {
+    const Shape notch = PolygonShape({{0, 20}, {40, 20}, {40, 0}, {25, 0}, {20, 2}, {15, 0}, {0, 0}});
+    const Shape rectangle = PolygonShape({{0, 20}, {40, 20}, {40, 0}, {0, 0}});
+    const Shape hollowSide = {Line({0, 20}, {40, 20}), Line({40, 20}, {40, 0}), Line({40, 0}, {0, 0}),
+                              Arc({-5, 10}, {0, 0}, {0, 20}, kArcCounterClockwise)};
+    struct Row {
+        const char* name;
+        const Shape& figure;
+        double x, R;
+    } rows[] = {{"a shallow notch", notch, 5, 3}, {"R above x", rectangle, 5, 8}, {"a hollow side", hollowSide, 2, 1}};
+    for (const Row& row : rows) {
+        VekHstReset();
+        VekHstFailCalls("VekAriItsSgmSgm", 0, 1000000);
+        EXPECT_EQ(Contour(row.figure, row.x, row.R, ::ContourUnion::kTree), -1) << row.name;
+        VekHstClearFaults();
+    }
+}
+
 // Where the host refuses a merge of the tree, the contour is made one piece at a time: a refusal that
 // passes gives the same contour and leaves nothing of the tree; one that lasts fails the first piece's
 // merge, which the message names, and leaves the contour as it started (the figure's copy on the row's

@@ -1,0 +1,85 @@
+// The contour of a convex figure grown directly, without uniting pieces.
+#include "operations/ContourConvex.h"
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/Primitives.h"
+#include "operations/ContourGeometry.h"
+#include "operations/ContourPiece.h"
+
+namespace {
+
+using namespace contour;
+
+using geometry::kEpsilon;
+
+bool Ordinary(const ElementRecord& e) { return e.kind == kKindLine || e.kind == kKindArc; }
+
+Point2 StartPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineStart(e) : ArcStart(e); }
+Point2 EndPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineEnd(e) : ArcEnd(e); }
+
+// The clockwise sweep of a clockwise arc in (0, 2pi]; ends that meet are a whole turn.
+double ClockwiseSweep(const ElementRecord& arc) {
+    if (SamePoint(ArcStart(arc), ArcEnd(arc))) return 2.0 * geometry::kPi;
+    double sweep = DirectionAngle(ArcCentre(arc), ArcStart(arc)) - DirectionAngle(ArcCentre(arc), ArcEnd(arc));
+    return sweep > 0.0 ? sweep : sweep + 2.0 * geometry::kPi;
+}
+
+// The turn at the join where `own` ends and `next` starts, 0 where it is too small to make an arc of
+// radius x.
+double JoinTurn(const ElementRecord& own, const ElementRecord& next, double x) {
+    double turn = OutwardTurn(Heading(own, true), Heading(next, false));
+    return x * std::fabs(turn) < kEpsilon ? 0.0 : turn;
+}
+
+// The point x out from the element's start or end, along the left normal of its heading there.
+Point2 MovedOut(const ElementRecord& e, bool atEnd, double x) {
+    return Plus(atEnd ? EndPoint(e) : StartPoint(e), Times(LeftOf(Heading(e, atEnd)), x));
+}
+
+// The element moved x out, from `from` (the end of what was made before it) to its own moved end.
+ElementRecord MovedElement(const ElementRecord& e, Point2 from, Point2 to, double x) {
+    if (e.kind == kKindLine) return MakeLineRecord(from, to);
+    return MakeArcRecord(ArcCentre(e), from, to, ArcRadius(e) + x, kArcClockwise);
+}
+
+}  // namespace
+
+bool IsConvexFigure(const ElementRecord* records, int32_t count, double x) {
+    if (!records || count < 2) return false;
+    double total = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementRecord& own = records[i];
+        const ElementRecord& next = records[(i + 1) % count];
+        if (!Ordinary(own) || (own.kind == kKindArc && !ArcIsClockwise(own))) return false;
+        if (own.kind == kKindArc) total += ClockwiseSweep(own);
+        double turn = JoinTurn(own, next, x);
+        if (turn < 0.0) return false;
+        total += turn;
+    }
+    return std::fabs(total - 2.0 * geometry::kPi) < 1e-6;
+}
+
+int32_t GrowConvexFigure(const ElementRecord* records, int32_t count, double x, int32_t layer) {
+    if (!records || count < 2) return -1;
+    std::vector<ElementRecord> grown;
+    grown.reserve(2 * static_cast<size_t>(count));
+    const Point2 first = MovedOut(records[0], false, x);
+    Point2 at = first;
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementRecord& own = records[i];
+        const ElementRecord& next = records[(i + 1) % count];
+        const bool turns = JoinTurn(own, next, x) > 0.0;
+        // Where the join does not turn, the next element starts where this one ends: the two moved ends
+        // lie within 1e-6 of each other, and one point keeps the chain closed exactly.
+        Point2 end = i + 1 == count && !turns ? first : MovedOut(own, true, x);
+        grown.push_back(MovedElement(own, at, end, x));
+        at = end;
+        if (!turns) continue;
+        Point2 nextStart = i + 1 == count ? first : MovedOut(next, false, x);
+        grown.push_back(MakeArcRecord(EndPoint(own), at, nextStart, x, kArcClockwise));
+        at = nextStart;
+    }
+    return CreateClosedChain(grown.data(), static_cast<int>(grown.size()), layer);
+}
