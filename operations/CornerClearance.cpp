@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/VekLib.h"
 #include "geometry/Primitives.h"
+#include "hostapi/VekLib.h"
 
 namespace {
 
@@ -31,13 +31,18 @@ bool ChamferDirection(FigureRef chamfer, const ElementRecord& rec, double* angle
 // The memos in the order of the figure's chain. A figure's corners are as many as it has: the table grows.
 using CornerMemoTable = std::vector<CornerMemo>;
 
-// Remembers every corner and measurable chamfer of a figure; false on a failed read.
-bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
+bool IsCornerKind(int32_t kind) { return kind == kKindCorner || kind == kKindChamfer; }
+
+// Remembers every corner and measurable chamfer of a figure, and counts its other elements; false on a
+// failed read.
+bool RememberCorners(FigureRef figure, CornerMemoTable* memos, int32_t* others) {
+    *others = 0;
     for (int32_t e = VekSgmGetHeadElementId(figure.id); e != -1; e = VekElmGetNextElementId(e)) {
         FigureRef ref = RefWithId(figure, e);
         ElementRecord rec;
         if (!ReadRecord(ref, &rec)) return false;
-        CornerMemo memo{rec.kind, 0.0, Point2{0.0, 0.0}, 0.0};
+        if (!IsCornerKind(rec.kind)) ++*others;
+        CornerMemo memo{rec.kind, 0.0, Point2{0.0, 0.0}, 0.0, *others};
         if (rec.kind == kKindCorner) {
             memo.size = ArcRadius(rec);
             memo.centre = ArcCentre(rec);
@@ -55,19 +60,17 @@ bool RememberCorners(FigureRef figure, CornerMemoTable* memos) {
 // The drawn size of an offset corner: the first corner memo at its centre whose radius the offset
 // turned into exactly this one (a clockwise corner grows by the distance, a counter-clockwise one
 // shrinks). A memo at the centre whose size does not match is passed over.
-bool FindCornerMemo(const CornerMemoTable& memos, const ElementRecord& rec, double distance, double* size) {
+int FindCornerMemo(const CornerMemoTable& memos, const ElementRecord& rec, double distance) {
     Point2 c = ArcCentre(rec);
     double r = ArcRadius(rec);
-    for (const CornerMemo& m : memos) {
+    for (size_t i = 0; i < memos.size(); ++i) {
+        const CornerMemo& m = memos[i];
         if (m.kind != kKindCorner) continue;
         if (!(std::fabs(m.centre.x - c.x) < geometry::kEpsilon && std::fabs(m.centre.y - c.y) < geometry::kEpsilon))
             continue;
-        if (r == m.size + distance || r == m.size - distance) {
-            *size = m.size;
-            return true;
-        }
+        if (r == m.size + distance || r == m.size - distance) return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
 // Two directions in [0, 2pi) within 1e-6 of each other around the circle. A chamfer pointing along the
@@ -78,36 +81,71 @@ bool SameDirection(double a, double b) {
     return apart < geometry::kEpsilon || 2.0 * geometry::kPi - apart < geometry::kEpsilon;
 }
 
-// The drawn leg of an offset chamfer: the first chamfer memo with its direction to the vertex.
-bool FindChamferMemo(const CornerMemoTable& memos, double angle, double* size) {
-    for (const CornerMemo& m : memos) {
-        if (m.kind == kKindChamfer && SameDirection(angle, m.angle)) {
-            *size = m.size;
-            return true;
-        }
-    }
-    return false;
+// The drawn leg of an offset chamfer: the index of the first chamfer memo with its direction to the
+// vertex, -1 for none.
+int FindChamferMemo(const CornerMemoTable& memos, double angle) {
+    for (size_t i = 0; i < memos.size(); ++i)
+        if (memos[i].kind == kKindChamfer && SameDirection(angle, memos[i].angle)) return static_cast<int>(i);
+    return -1;
 }
 
-// Puts every corner element of the offset figure back to its remembered size; false on a failed read.
-// Amending keeps element ids, so the walk goes on along the figure as it changes.
-bool RestoreCorners(FigureRef made, const CornerMemoTable& memos, double distance) {
+// Puts every corner element of the offset figure back to its remembered size, marking the memos used;
+// false on a failed read. Amending keeps element ids, so the walk goes on along the figure as it changes.
+bool RestoreCorners(FigureRef made, const CornerMemoTable& memos, double distance, std::vector<bool>* used) {
     for (int32_t e = VekSgmGetHeadElementId(made.id); e != -1; e = VekElmGetNextElementId(e)) {
         FigureRef ref = RefWithId(made, e);
         ElementRecord rec;
         if (!ReadRecord(ref, &rec)) return false;
-        double size = 0.0;
-        bool found = false;
+        int found = -1;
         if (rec.kind == kKindCorner) {
-            found = FindCornerMemo(memos, rec, distance, &size);
+            found = FindCornerMemo(memos, rec, distance);
         } else if (rec.kind == kKindChamfer) {
             // An unequal chamfer stays as the offset made it, even where its direction matches a memo.
             double leg = 0.0, angle = 0.0;
-            found = ChamferLeg(ref, &leg) && ChamferDirection(ref, rec, &angle) && FindChamferMemo(memos, angle, &size);
+            if (ChamferLeg(ref, &leg) && ChamferDirection(ref, rec, &angle)) found = FindChamferMemo(memos, angle);
         }
-        if (found) VekFigAmendCorner(e, size);
+        if (found == -1) continue;
+        (*used)[static_cast<size_t>(found)] = true;
+        VekFigAmendCorner(e, memos[static_cast<size_t>(found)].size);
     }
     return true;
+}
+
+// The offset figure's elements other than corners and chamfers, in chain order, each with whether a
+// corner or chamfer follows it; false on a failed read.
+bool ReadNeighbours(FigureRef made, std::vector<int32_t>* others, std::vector<bool>* cornered) {
+    bool atHead = false;  // a corner at the head follows the chain's last element
+    for (int32_t e = VekSgmGetHeadElementId(made.id); e != -1; e = VekElmGetNextElementId(e)) {
+        ElementRecord rec;
+        if (!ReadRecord(RefWithId(made, e), &rec)) return false;
+        if (!IsCornerKind(rec.kind)) {
+            others->push_back(e);
+            cornered->push_back(false);
+        } else if (cornered->empty()) {
+            atHead = true;
+        } else {
+            cornered->back() = true;
+        }
+    }
+    if (atHead && !cornered->empty()) cornered->back() = true;
+    return true;
+}
+
+// Adds every remembered corner and chamfer that the offset left no room for, at its drawn size, where its
+// two neighbours now meet. Only where the offset kept every other element do their orders match.
+void AddVanishedCorners(FigureRef made, const CornerMemoTable& memos, const std::vector<bool>& used, int32_t others) {
+    std::vector<int32_t> now;
+    std::vector<bool> cornered;
+    if (!ReadNeighbours(made, &now, &cornered) || static_cast<int32_t>(now.size()) != others || others < 2) return;
+    for (size_t i = 0; i < memos.size(); ++i) {
+        if (used[i]) continue;
+        // The memo follows the other element numbered `after` (from 1), or at the head the last one.
+        size_t prev = static_cast<size_t>((memos[i].after + others - 1) % others);
+        if (cornered[prev]) continue;
+        int32_t added = VekFigAddCorner(now[prev], now[(prev + 1) % now.size()],
+                                        memos[i].kind == kKindChamfer ? kAddChamfer : kAddRoundedCorner, memos[i].size);
+        if (added != -1) cornered[prev] = true;
+    }
 }
 
 // ---- The planned corner edits --------------------------------------------------------------------
@@ -200,10 +238,15 @@ bool FinishRowFigure(FigureRef figure, int32_t made, const CornerRow& row) {
 
 int32_t OffsetKeepCorners(FigureRef figure, double distance) {
     CornerMemoTable memos;
-    if (!RememberCorners(figure, &memos)) return -1;
+    int32_t others = 0;
+    if (!RememberCorners(figure, &memos, &others)) return -1;
     int32_t made = VekFigOffset2(&figure, distance);
     if (made == -1) return -1;
-    if (RestoreCorners(RefWithId(figure, made), memos, distance)) return made;
+    std::vector<bool> used(memos.size(), false);
+    if (RestoreCorners(RefWithId(figure, made), memos, distance, &used)) {
+        AddVanishedCorners(RefWithId(figure, made), memos, used, others);
+        return made;
+    }
     VekSgmDeleteSegment(made);  // half restored, it is no figure of the user's sizes
     return -1;
 }

@@ -14,6 +14,7 @@ struct CornerMemo {
     double size;    // a corner's radius, a chamfer's leg length
     Point2 centre;  // corner: the centre of its arc
     double angle;   // chamfer: DirectionAngle from its line's midpoint to its vertex
+    int32_t after;  // how many of the figure's other elements come before it in the chain
 };
 
 // One planned change to a corner element of the new figure.
@@ -56,4 +57,9 @@ bool MakeCornerClearance(const CornerRow& row, FigureRef figure);
 // its own around the circle (0 and just below 2pi are one direction), so two chamfers with one such
 // direction (at parallel corners) both take the first one's leg. Chamfers whose legs differ or whose
 // vertex cannot be found are neither remembered nor put back.
+//
+// A corner or chamfer that the offset leaves no room for (a concave corner of radius 0.1 grown by 0.2,
+// a convex one shrunk by more than its radius) is gone from the host's offset, its neighbours meeting
+// at the moved vertex. It is added there again at its drawn size, between the same two neighbours,
+// wherever the offset kept every other element (the neighbours are then found by their order).
 int32_t OffsetKeepCorners(FigureRef figure, double distance);

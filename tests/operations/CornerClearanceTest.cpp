@@ -269,6 +269,46 @@ INSTANTIATE_TEST_SUITE_P(Senses, CornerClearanceSense,
                                            SenseCase{"CounterClockwiseShrunk", true, "-0.2", -0.2}),
                          [](const ::testing::TestParamInfo<SenseCase>& i) { return std::string(i.param.name); });
 
+// Corners and chamfers that the offset leaves no room for (a concave corner smaller than the growth, a
+// convex one smaller than the shrinking) vanish from the host's offset; they come back at their drawn
+// size where their neighbours now meet, and take the row's amount like every other: the same figure as
+// the grown vertices with every drawn size plus 0.5, drawn either way round.
+TEST_F(CornerClearance, CornersTheOffsetHasNoRoomForComeBackAtTheirDrawnSize) {
+    struct Row {
+        const char* name;
+        std::vector<CornerVertex> figure;
+        double distance;
+    };
+    const Row rows[] = {
+        {"a concave corner of 0.1 grown by 0.2",
+         {{{0, 30}, 2.0}, {{20, 30}, 3.0}, {{20, 10}, 0.1}, {{40, 10}, 1.0}, {{40, 0}, 2.5}, {{0, 0}, 0.0}},
+         0.2},
+        {"a concave chamfer of 0.05 grown by 0.2",
+         {{{0, 30}, 2.0}, {{20, 30}, 3.0}, {{20, 10}, -0.05}, {{40, 10}, 1.0}, {{40, 0}, 2.5}, {{0, 0}, 0.0}},
+         0.2},
+        {"convex corners of 0.1 and 0.15 shrunk by 0.2",
+         {{{0, 30}, 0.1}, {{20, 30}, 3.0}, {{20, 10}, 1.5}, {{40, 10}, -1.0}, {{40, 0}, 0.15}, {{0, 0}, 0.0}},
+         -0.2},
+        {"a corner at the chain's head shrunk away",
+         {{{0, 30}, 2.0}, {{20, 30}, 3.0}, {{20, 10}, 1.5}, {{40, 10}, 1.0}, {{40, 0}, 2.5}, {{0, 0}, 0.1}},
+         -0.2},
+    };
+    for (const Row& row : rows) {
+        for (bool counterClockwise : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (counterClockwise ? ", counter-clockwise" : ", clockwise"));
+            VekHstReset();
+            gSettings.mOffset2 = std::to_string(row.distance);
+            int32_t seg = cornertest::CorneredPolygon(kSourceLayer,
+                                                      counterClockwise ? cornertest::Reversed(row.figure) : row.figure);
+            int32_t made = RunOne(2, seg);
+            ASSERT_NE(made, -1);
+            std::vector<CornerVertex> expected =
+                cornertest::Enlarged(cornertest::GrownVertices(row.figure, row.distance), 0.5);
+            ExpectSameOutline(made, cornertest::CorneredPolygon(kSourceLayer, expected));
+        }
+    }
+}
+
 // A diamond chamfered at every vertex: the chamfer at (10, 0) points along the positive x axis, where
 // its direction reads 0 before the offset and, rounded, just below 2pi after it. It is still recognised
 // and put back to its drawn leg before the row's amount is added.
