@@ -83,7 +83,7 @@ Segment& NewSegmentEntry(int32_t id) {
     if (d.spareSegments.empty()) return d.segments[id];
     auto entry = std::move(d.spareSegments.back());
     d.spareSegments.pop_back();
-    std::vector<Element> room = std::move(entry.mapped().elements);
+    std::deque<Element> room = std::move(entry.mapped().elements);
     room.clear();
     entry.key() = id;
     entry.mapped() = Segment{};
@@ -125,8 +125,6 @@ int32_t InsertElement(Segment& seg, size_t index, const ElementRecord& rec, cons
     e.rec.reserved = 0;
     e.attr = attr;
     if (index > seg.elements.size()) index = seg.elements.size();
-    // Figures are built an element at a time: room for a few at once, rather than a move per element.
-    if (seg.elements.size() == seg.elements.capacity()) seg.elements.reserve(std::max<size_t>(8, 2 * seg.elements.size()));
     seg.elements.insert(seg.elements.begin() + static_cast<std::ptrdiff_t>(index), e);
     PlaceElement(e.id, seg.id, index);
     return e.id;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,9 @@ struct Segment {
     bool closed = false;
     int32_t part = -1;
     int32_t holeCode = 0;  // machining code of a hole made by VekHolCreateHole, 0 otherwise
-    std::vector<Element> elements;  // chain order
+    // Chain order. A deque: figures are built by inserting each element before the one made just before
+    // it, at the chain's head, which a vector would pay for with a move of the whole chain each time.
+    std::deque<Element> elements;
 };
 
 // Where an element lives: its segment, and where it sat in that segment's chain when last looked up.
