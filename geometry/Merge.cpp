@@ -554,13 +554,8 @@ bool EndRecord(FigureRef chain, bool head, int32_t* element, ElementRecord* rec)
 
 // Where the two touching elements meet, lines infinite and arcs whole circles; -1 for other kinds.
 int32_t IntersectWhole(const ElementRecord& a, const ElementRecord& b, CrossPoint (&pts)[kMaxElementCrossings]) {
-    bool lineA = a.kind == kKindLine, lineB = b.kind == kKindLine;
-    bool arcA = a.kind == kKindArc, arcB = b.kind == kKindArc;
-    if (lineA && lineB) return VekAriItsLinLin(0, &a, &b, pts);
-    if (lineA && arcB) return VekAriItsLinArc(0, &a, &b, pts);
-    if (arcA && lineB) return VekAriItsLinArc(0, &b, &a, pts);
-    if (arcA && arcB) return VekAriItsArcArc(0, &a, &b, pts);
-    return -1;
+    auto ordinary = [](const ElementRecord& e) { return e.kind == kKindLine || e.kind == kKindArc; };
+    return ordinary(a) && ordinary(b) ? MeetElements(0, a, b, pts) : -1;
 }
 
 void MoveEnd(ElementRecord* rec, bool start, Point2 p) {

@@ -551,3 +551,16 @@ bool NormalizeFigure(FigureRef figure) {
         before = after;
     }
 }
+
+int32_t MeetElements(int32_t mode, const ElementRecord& a, const ElementRecord& b,
+                     CrossPoint (&points)[kMaxElementCrossings]) {
+    auto straight = [](const ElementRecord& e) { return e.kind == kKindLine || e.kind == kKindChamfer; };
+    auto round = [](const ElementRecord& e) {
+        return e.kind == kKindArc || e.kind == kKindCorner || e.kind == kKindCircle;
+    };
+    if (straight(a) && straight(b)) return VekAriItsLinLin(mode, &a, &b, points);
+    if (straight(a) && round(b)) return VekAriItsLinArc(mode, &a, &b, points);
+    if (round(a) && straight(b)) return VekAriItsLinArc(mode, &b, &a, points);
+    if (round(a) && round(b)) return VekAriItsArcArc(mode, &a, &b, points);
+    return -1;
+}

@@ -111,6 +111,13 @@ bool GetNextRecord(FigureRef element, ElementRecord* record);
 bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
                     ElementRecord* next);
 
+// The host's meeting points of two elements (lines, arcs, circles; corners and chamfers count as arcs and
+// lines): mode 0 takes lines as infinite and arcs as whole circles, modes 1 to 3 as drawn, ends included
+// (VekAriItsLinLin, VekAriItsLinArc, VekAriItsArcArc). Answers their number, -1 for another kind or a
+// refusal.
+int32_t MeetElements(int32_t mode, const ElementRecord& a, const ElementRecord& b,
+                     CrossPoint (&points)[kMaxElementCrossings]);
+
 // Cleans up a closed figure in place: two following lines of one direction become one line, two
 // following arcs of one circle become one arc (unless that would make a full turn), and a spike (an
 // element with its next running back over the previous one) is removed; the segment is marked closed

@@ -8,8 +8,10 @@
 
 #include "hostapi/VekLib.h"
 #include "geometry/Merge.h"
+#include "geometry/OuterOutline.h"
 #include "geometry/Primitives.h"
 #include "operations/ContourConvex.h"
+#include "operations/ContourCurve.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
 #include "operations/ContourUnion.h"
@@ -20,7 +22,6 @@ namespace {
 using namespace contour;
 
 using geometry::kEpsilon;
-
 
 // One call's working state.
 struct ContourWork {
@@ -78,23 +79,6 @@ int BandPieces(const ContourWork& work, const ElementRecord& own, ContourPiece (
     return own.kind == kKindArc ? ArcBandPieces(own, work.x, bands) : 0;
 }
 
-// The circles of the minimum radius that belong to the element: the one standing in for a small outward
-// arc, and the one at the outward corner where it meets the next element. A corner next to an arc covered
-// by its circle needs none: that circle holds the circle of radius x about the arc's ends.
-struct ElementCircles {
-    bool hasOwn = false, hasCorner = false;
-    ContourPiece own, corner;
-};
-ElementCircles CirclesOf(const ContourWork& work, const ElementRecord& own, const ElementRecord& next) {
-    const double x = work.x, R = work.R;
-    ElementCircles c;
-    ContourPiece scratch;
-    c.hasOwn = own.kind == kKindArc && MinimumRadiusCircle(own, x, R, &c.own);
-    const bool nextCircle = next.kind == kKindArc && MinimumRadiusCircle(next, x, R, &scratch);
-    c.hasCorner = !c.hasOwn && !nextCircle && CornerCircle(own, next, x, R, &c.corner);
-    return c;
-}
-
 bool MergeBand(ContourWork* work, const ElementRecord& own) {
     ContourPiece bands[2];
     for (int i = 0, n = BandPieces(*work, own, bands); i < n; ++i)
@@ -103,7 +87,7 @@ bool MergeBand(ContourWork* work, const ElementRecord& own) {
 }
 
 bool MergeCircles(ContourWork* work, const ElementRecord& own, const ElementRecord& next) {
-    ElementCircles c = CirclesOf(*work, own, next);
+    ElementCircles c = CirclesOf(own, next, work->x, work->R);
     if (c.hasOwn && !MergePiece(work, c.own)) return false;
     return !c.hasCorner || MergePiece(work, c.corner);
 }
@@ -156,7 +140,7 @@ bool CollectPieces(const ContourWork& work, FigureRef figure, std::vector<Placed
         ContourPiece bands[2];
         for (int i = 0, n = BandPieces(work, own, bands); i < n; ++i) chain->push_back(PlacedPiece{bands[i], index});
         if (!(work.R > work.x)) continue;
-        ElementCircles c = CirclesOf(work, own, next);
+        ElementCircles c = CirclesOf(own, next, work.x, work.R);
         if (c.hasOwn) chain->push_back(PlacedPiece{c.own, index});
         if (c.hasCorner) corners->push_back(PlacedPiece{c.corner, index});
     }
@@ -190,6 +174,26 @@ bool GrownDirectly(ContourWork* work, const FigureListBuffer& list) {
     if (grown == -1) return false;
     VekSgmDeleteSegment(work->contour.id);
     work->contour = RefWithId(work->contour, grown);
+    return true;
+}
+
+// The contour as the outer face of the arrangement of the figure's offset curve and the circles of R
+// (ContourCurves), which replaces the figure's copy. False where the curves bound no single outline or
+// the host refuses them or its clean-up: the copy stays for the merges.
+bool TracedDirectly(ContourWork* work, const FigureListBuffer& list) {
+    std::vector<ElementRecord> curves, outline;
+    if (!ContourCurves(list.records(), list.count, work->x, work->R, &curves) || !TraceOuterOutline(curves, &outline) ||
+        outline.empty())
+        return false;
+    int32_t traced = CreateClosedChain(outline.data(), static_cast<int>(outline.size()), work->layer);
+    if (traced == -1) return false;
+    FigureRef ref = RefWithId(work->contour, traced);
+    if (!NormalizeFigure(ref)) {
+        VekSgmDeleteSegment(traced);
+        return false;
+    }
+    VekSgmDeleteSegment(work->contour.id);
+    work->contour = ref;
     return true;
 }
 
@@ -262,7 +266,7 @@ bool SetFigureLineAttr(int32_t segment, const LineAttr& attr) {
 }
 
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R) {
-    return MakeContourClearance(row, figure, result, x, R, ContourUnion::kTree);
+    return MakeContourClearance(row, figure, result, x, R, ContourUnion::kTraced);
 }
 
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R,
@@ -291,7 +295,9 @@ bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* re
             VekSgmDeleteSegment(start);
             return false;
         }
-        if (way == ContourUnion::kTree && GrownDirectly(&work, figureList)) {
+        const bool traced =
+            way == ContourUnion::kTraced && (GrownDirectly(&work, figureList) || TracedDirectly(&work, figureList));
+        if (traced) {
             // the contour is made
         } else if (way == ContourUnion::kOneAtATime || !UniteByTree(&work, figure)) {
             // One piece at a time, as the tree could not: that way names the piece a merge fails on, and

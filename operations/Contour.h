@@ -36,15 +36,16 @@
 // by the difference with the host's offset (there is no band on the inside to unite), R not applied.
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R);
 
-// How the pieces are united with the figure's copy. In a tree: all the pieces' union first, neighbouring
-// pieces merged in pairs, the pairs in pairs and so on, each merge of outlines of like size, so that the
-// work grows as m log m in the figure's elements; where there are a handful of pieces, or the tree cannot
-// be made, one at a time as below. A convex figure with R <= x needs no union: its outline grown by x
-// (lines moved out, arcs grown, an arc of radius x at each join that turns) is the same outline, made in
-// one pass. One at a time: each piece into the contour as it grows, bands first,
-// then circles, in the figure's order (m^2), the way that names the piece whose merge fails. The first is
-// MakeContourClearance's; the second is the reference the first is held to.
-enum class ContourUnion { kTree, kOneAtATime };
+// How the contour is made. Traced, MakeContourClearance's way: a convex figure with R <= x grows straight
+// into its contour (lines moved out, arcs grown, an arc of radius x at each join that turns); any other
+// figure's contour is the outer face of the arrangement of its offset curve and the circles of R
+// (ContourCurves), found in one sweep over the curves and one walk round the face, so that the work grows
+// as m log m in the figure's elements. Where that cannot be made, the union of the pieces in a tree: all
+// the pieces' union first, neighbouring pieces merged in pairs, the pairs in pairs and so on; where there
+// are a handful of pieces, or the tree cannot be made, one at a time: each piece into the contour as it
+// grows, bands first, then circles, in the figure's order (m^2), the way that names the piece whose
+// merge fails. The tree and one at a time are also ways of their own, which the traced contour is held to.
+enum class ContourUnion { kTraced, kTree, kOneAtATime };
 bool MakeContourClearance(const ContourRow& row, FigureRef figure, FigureRef* result, double x, double R,
                           ContourUnion way);
 

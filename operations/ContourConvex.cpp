@@ -16,9 +16,6 @@ using geometry::kEpsilon;
 
 bool Ordinary(const ElementRecord& e) { return e.kind == kKindLine || e.kind == kKindArc; }
 
-Point2 StartPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineStart(e) : ArcStart(e); }
-Point2 EndPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineEnd(e) : ArcEnd(e); }
-
 // The clockwise sweep of a clockwise arc in (0, 2pi]; ends that meet are a whole turn.
 double ClockwiseSweep(const ElementRecord& arc) {
     if (SamePoint(ArcStart(arc), ArcEnd(arc))) return 2.0 * geometry::kPi;
@@ -31,11 +28,6 @@ double ClockwiseSweep(const ElementRecord& arc) {
 double JoinTurn(const ElementRecord& own, const ElementRecord& next, double x) {
     double turn = OutwardTurn(Heading(own, true), Heading(next, false));
     return x * std::fabs(turn) < kEpsilon ? 0.0 : turn;
-}
-
-// The point x out from the element's start or end, along the left normal of its heading there.
-Point2 MovedOut(const ElementRecord& e, bool atEnd, double x) {
-    return Plus(atEnd ? EndPoint(e) : StartPoint(e), Times(LeftOf(Heading(e, atEnd)), x));
 }
 
 // The element moved x out, from `from` (the end of what was made before it) to its own moved end.

@@ -1,23 +1,16 @@
-// Plane vectors held in points, and the unit vectors of direction angles, for building contour pieces.
+// The plane vectors, headings and turns that contour pieces are built from.
 #pragma once
 
 #include <cmath>
 
 #include "hostapi/VekLib.h"
+#include "geometry/PlaneVectors.h"
 #include "geometry/Primitives.h"
 
 namespace contour {
 
-inline Point2 Plus(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
-inline Point2 Minus(Point2 a, Point2 b) { return Point2{a.x - b.x, a.y - b.y}; }
-inline Point2 Times(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
-inline Point2 Middle(Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
-inline double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-inline double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-// A quarter turn counter-clockwise: the left of travel along u.
-inline Point2 LeftOf(Point2 u) { return Point2{-u.y, u.x}; }
-// u(theta): the unit vector of a direction angle.
-inline Point2 UnitAt(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
+using namespace plane;
+
 // u(p -> q): the unit vector of DirectionAngle(p, q); (1, 0) when the points coincide.
 inline Point2 UnitFrom(Point2 p, Point2 q) { return UnitAt(DirectionAngle(p, q)); }
 // The host's distance between two points.
@@ -34,6 +27,16 @@ inline Point2 Heading(const ElementRecord& rec, bool atEnd) {
     Point2 radial = UnitFrom(ArcCentre(rec), atEnd ? ArcEnd(rec) : ArcStart(rec));
     Point2 left = LeftOf(radial);
     return ArcIsClockwise(rec) ? Times(left, -1.0) : left;
+}
+
+// A line's or an arc's first and last point.
+inline Point2 StartPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineStart(e) : ArcStart(e); }
+inline Point2 EndPoint(const ElementRecord& e) { return e.kind == kKindLine ? LineEnd(e) : ArcEnd(e); }
+
+// The point x out from a line's or an arc's start or end, along the left normal of its heading there: on
+// a figure in sense 1, x outside it.
+inline Point2 MovedOut(const ElementRecord& e, bool atEnd, double x) {
+    return Plus(atEnd ? EndPoint(e) : StartPoint(e), Times(LeftOf(Heading(e, atEnd)), x));
 }
 
 // How far the outline turns from the heading `in` to the heading `out`, in (-pi, pi]: positive where it

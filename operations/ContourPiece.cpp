@@ -147,6 +147,15 @@ bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x,
     return true;
 }
 
+ElementCircles CirclesOf(const ElementRecord& own, const ElementRecord& next, double x, double R) {
+    ElementCircles c;
+    ContourPiece scratch;
+    c.hasOwn = own.kind == kKindArc && MinimumRadiusCircle(own, x, R, &c.own);
+    const bool nextCircle = next.kind == kKindArc && MinimumRadiusCircle(next, x, R, &scratch);
+    c.hasCorner = !c.hasOwn && !nextCircle && CornerCircle(own, next, x, R, &c.corner);
+    return c;
+}
+
 int32_t CreateClosedChain(const ElementRecord* elements, int count, int32_t layer) {
     if (!elements || count < 1) return -1;
     int32_t seg = VekSgmCreateSegment(0, 0);

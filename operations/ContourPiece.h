@@ -49,6 +49,16 @@ bool MinimumRadiusCircle(const ElementRecord& arc, double x, double R, ContourPi
 // (a join tangent within the tolerance).
 bool CornerCircle(const ElementRecord& own, const ElementRecord& next, double x, double R, ContourPiece* piece);
 
+// The circles of the minimum radius that belong to an element of a figure in sense 1 (R > x): the one
+// standing in for a small outward arc (MinimumRadiusCircle), and the one at the outward corner where it
+// meets the next element (CornerCircle). A corner next to an arc covered by its circle needs none: that
+// circle holds the circle of radius x about the arc's ends.
+struct ElementCircles {
+    bool hasOwn = false, hasCorner = false;
+    ContourPiece own, corner;
+};
+ElementCircles CirclesOf(const ElementRecord& own, const ElementRecord& next, double x, double R);
+
 // Makes the elements, in chain order, a new segment: the last element created first, each further element
 // inserted before the one made just before it; marked closed and moved to `layer`. Answers the segment
 // id, or -1 (and nothing left in the drawing) when the host refuses an element.

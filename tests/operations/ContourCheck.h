@@ -89,16 +89,19 @@ inline double DistanceToShape(Point2 p, const Shape& shape) {
     return d;
 }
 
-// Green's theorem over lines and arcs: positive counter-clockwise, negative clockwise.
+// Green's theorem over lines and arcs: positive counter-clockwise, negative clockwise. Summed about the
+// outline's first point: far from the origin, an arc's end read from its angle and its neighbour's stored
+// end (within 1e-6 of each other) would otherwise weigh in by their coordinates, 1e5 times that gap.
 inline double SignedArea(const Shape& outline) {
     double twice = 0.0;
+    const Point2 o = outline.empty() ? Point2{0.0, 0.0} : PointAt(outline.front(), 0.0);
     for (const ElementRecord& e : outline) {
         if (e.kind == kKindLine) {
             Point2 a = LineStart(e), b = LineEnd(e);
-            twice += a.x * b.y - b.x * a.y;
+            twice += (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
             continue;
         }
-        Point2 c = Centre(e);
+        Point2 c{Centre(e).x - o.x, Centre(e).y - o.y};
         double r = Radius(e), a1 = StartAngle(e), a2 = a1 + Sweep(e);
         twice += r * r * (a2 - a1) + c.x * r * (std::sin(a2) - std::sin(a1)) - c.y * r * (std::cos(a2) - std::cos(a1));
     }

@@ -83,14 +83,24 @@ protected:
         return std::set<int32_t>(after.begin(), after.end()) == want ? result.id : -1;
     }
 
-    // "" when the tree's contour of the figure is the one-at-a-time contour, else how they differ.
+    // "" when the traced contour and the tree's contour of the figure are the one-at-a-time contour,
+    // else how they differ. The traced contour is made with every outline merge of the host refused, so
+    // that no merge can stand in for it.
     std::string Compare(const Shape& figure, double x, double R) {
         VekHstReset();
-        int32_t tree = Contour(figure, x, R, ::ContourUnion::kTree);
         int32_t single = Contour(figure, x, R, ::ContourUnion::kOneAtATime);
-        if (tree == -1 || single == -1)
-            return tree == -1 ? "the tree made no clean contour" : "one at a time made none";
-        return Difference(Outline(tree), Outline(single));
+        int32_t tree = Contour(figure, x, R, ::ContourUnion::kTree);
+        VekHstFailCalls("VekAriItsSgmSgm", 0, 1000000);
+        int32_t traced = Contour(figure, x, R, ::ContourUnion::kTraced);
+        VekHstClearFaults();
+        if (tree == -1 || single == -1 || traced == -1)
+            return single == -1 ? "one at a time made none"
+                   : tree == -1 ? "the tree made no clean contour"
+                                : "the trace made no clean contour";
+        std::string wrong = Difference(Outline(tree), Outline(single));
+        if (!wrong.empty()) return "the tree: " + wrong;
+        wrong = Difference(Outline(traced), Outline(single));
+        return wrong.empty() ? "" : "the trace: " + wrong;
     }
 };
 
@@ -168,8 +178,15 @@ Shape RoundedRectangle(double w, double h, double r) {
             Line({0, r}, {0, h - r}), Arc({r, h - r}, {0, h - r}, {r, h}, kArcClockwise)};
 }
 
-// A convex figure with R <= x is grown straight into its contour: with every outline intersection of the
-// host refused, no merge could make it, and it is the contour the pieces make one at a time.
+// Every intersection of the host refused: neither a merge nor the trace can make a contour.
+void RefuseIntersections() {
+    for (const char* name : {"VekAriItsSgmSgm", "VekAriItsLinLin", "VekAriItsLinArc", "VekAriItsArcArc"})
+        VekHstFailCalls(name, 0, 1000000);
+}
+
+// A convex figure with R <= x is grown straight into its contour: with every intersection of the host
+// refused, neither a merge nor the trace could make it, and it is the contour the pieces make one at a
+// time.
 TEST_F(ContourUnion, ConvexFiguresGrownAsOneAtATime) {
     std::mt19937 rng(77);
     struct Row {
@@ -196,8 +213,8 @@ TEST_F(ContourUnion, ConvexFiguresGrownAsOneAtATime) {
         ASSERT_NE(single, -1) << row.name;
         const Shape want = Outline(single);
         VekHstReset();
-        VekHstFailCalls("VekAriItsSgmSgm", 0, 1000000);
-        int32_t grown = Contour(row.figure, row.x, row.R, ::ContourUnion::kTree);
+        RefuseIntersections();
+        int32_t grown = Contour(row.figure, row.x, row.R, ::ContourUnion::kTraced);
         VekHstClearFaults();
         ASSERT_NE(grown, -1) << row.name << ": not grown directly\n" << Describe(row.figure);
         EXPECT_EQ(Difference(Outline(grown), want), "") << row.name << "\n" << Describe(row.figure);
@@ -205,8 +222,8 @@ TEST_F(ContourUnion, ConvexFiguresGrownAsOneAtATime) {
     }
 }
 
-// A figure that is not convex, or R above x, is not grown directly: with the host's outline intersection
-// refused its contour cannot be made.
+// A figure that is not convex, or R above x, is not grown directly: with the host's intersections refused
+// its contour cannot be made.
 TEST_F(ContourUnion, OnlyConvexFiguresWithRUpToXAreGrownDirectly) {
     const Shape notch = PolygonShape({{0, 20}, {40, 20}, {40, 0}, {25, 0}, {20, 2}, {15, 0}, {0, 0}});
     const Shape rectangle = PolygonShape({{0, 20}, {40, 20}, {40, 0}, {0, 0}});
@@ -219,9 +236,26 @@ TEST_F(ContourUnion, OnlyConvexFiguresWithRUpToXAreGrownDirectly) {
     } rows[] = {{"a shallow notch", notch, 5, 3}, {"R above x", rectangle, 5, 8}, {"a hollow side", hollowSide, 2, 1}};
     for (const Row& row : rows) {
         VekHstReset();
-        VekHstFailCalls("VekAriItsSgmSgm", 0, 1000000);
-        EXPECT_EQ(Contour(row.figure, row.x, row.R, ::ContourUnion::kTree), -1) << row.name;
+        RefuseIntersections();
+        EXPECT_EQ(Contour(row.figure, row.x, row.R, ::ContourUnion::kTraced), -1) << row.name;
         VekHstClearFaults();
+    }
+}
+
+// Where the host refuses the intersections the trace needs, the contour is the union of the pieces in a
+// tree, the same outline; nothing of the trace is left.
+TEST_F(ContourUnion, WhereTheTraceCannotBeMadeTheTreeMakesTheSameContour) {
+    const Shape gear = Outline(benchfigures::Gear(64));
+    for (const char* refused : {"VekAriItsLinLin", "VekAriItsArcArc"}) {
+        SCOPED_TRACE(refused);
+        VekHstReset();
+        int32_t single = Contour(gear, 5, 3, ::ContourUnion::kOneAtATime);
+        ASSERT_NE(single, -1);
+        VekHstFailCalls(refused, 0, 1000000);
+        int32_t fallen = Contour(gear, 5, 3, ::ContourUnion::kTraced);
+        VekHstClearFaults();
+        ASSERT_NE(fallen, -1);
+        EXPECT_EQ(Difference(Outline(fallen), Outline(single)), "");
     }
 }
 
@@ -246,7 +280,7 @@ TEST_F(ContourUnion, ARefusedMergeOfTheTreeFallsBackToOneAtATime) {
     int32_t seg = Draw(gear, kFigureLayer);
     VekHstFailCalls("VekSgmEditSegment", 1, 1000000);
     FigureRef result{0, -1};
-    EXPECT_FALSE(MakeContourClearance(kRow11, FigureRef{3, seg}, &result, 5, 3));
+    EXPECT_FALSE(MakeContourClearance(kRow11, FigureRef{3, seg}, &result, 5, 3, ::ContourUnion::kTree));
     VekHstClearFaults();
     ASSERT_EQ(VekHstMessageCount(), 1);
     EXPECT_STREQ(VekHstMessageText(0), u8"형상을 Join 할 수 없습니다.(1)");
