@@ -349,6 +349,7 @@ bool LoadDrawing(DxfFile file, DrawingExtras* extras, LoadReport* report, DxfErr
     report->skipped = f.skipped;
     report->kept = f.unread;
     report->tolerated = f.tolerated;
+    report->eofMissing = f.layout.eofMissing;
     Loader l;
     l.file = &f;
     l.extras = extras;

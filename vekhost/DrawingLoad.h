@@ -90,6 +90,7 @@ struct LoadReport {
     std::map<std::string, int> kept;         // carried through unread, written back as they are
     std::map<std::string, int> tolerated;    // malformed groups in what is not read, by where
     std::set<std::string> unknownLineTypes;  // drawn solid
+    bool eofMissing = false;                 // the file ends after its ENTITIES without EOF
 };
 
 // Loads a read file into the (empty) drawing. Refuses, with the line, an insert of a block that is not

@@ -78,6 +78,7 @@ void PrintLoadReport(const std::string& drawing, const LoadReport& r, std::FILE*
         std::fprintf(out, "  tolerated: %s in %s\n",
                      Plural(static_cast<size_t>(kv.second), "malformed group", "malformed groups").c_str(),
                      kv.first.c_str());
+    if (r.eofMissing) std::fprintf(out, "  tolerated: no EOF after the ENTITIES (one is written back)\n");
     for (const auto& kv : r.skipped) std::fprintf(out, "  left out: %d %s\n", kv.second, kv.first.c_str());
     if (r.fittedCurves)
         std::fprintf(out, "  %s fitted with %s within %g (the largest distance measured: %.3g)\n",

@@ -27,7 +27,7 @@ constexpr size_t kMaxDxfFileBytes = 128u << 20;
 enum class DxfValueType { kNone, kString, kDouble, kInt16, kInt32, kInt64, kBool, kHex };
 DxfValueType GroupValueType(int code);
 
-// One group: its code, its value's text (spaces around numbers removed), the line of the code and
+// One group: its code, its value's text (spaces around numbers and after texts removed), the line of the code and
 // where it stands in the file's bytes. A value that does not fit its code's type (or a code the format
 // leaves undefined) is not refused by the tokenizer: the group is marked not `valid`, and whoever reads
 // it refuses it (FaultText says why), while a group nobody reads is carried through as it is. For

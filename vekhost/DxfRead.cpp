@@ -443,15 +443,26 @@ bool ParseSection(Reader& r, const std::string& section) {
     return true;
 }
 
+// The end of the bytes where EOF should stand. Small writers that make only an ENTITIES section often
+// stop after its ENDSEC: nothing is lost then, and the file is read to its end (and written back with
+// its EOF). Anywhere else the file was cut short, and what is lost cannot be told.
+bool EndWithoutEof(Reader& r, const std::string& lastSection) {
+    if (!r.error->message.empty()) return false;
+    if (lastSection != "ENTITIES") return Fail(r, r.cursor.line, "the file ends without EOF: it is cut short");
+    DxfLayout& layout = r.file->layout;
+    layout.eof = r.cursor.bytes.size();
+    layout.eofMissing = true;
+    if (layout.bodyStart == DxfLayout::npos) layout.bodyStart = layout.eof;
+    return true;
+}
+
 bool ParseSections(Reader& r) {
     std::set<std::string> seen;
+    std::string last;
     DxfLayout& layout = r.file->layout;
     for (;;) {
         DxfPair p;
-        if (!Take(r, &p)) {
-            if (!r.error->message.empty()) return false;
-            return Fail(r, r.cursor.line, "the file ends without EOF: it is cut short");
-        }
+        if (!Take(r, &p)) return EndWithoutEof(r, last);
         if (p.code != 0) return Fail(r, p.line, "expected SECTION, found group " + std::to_string(p.code));
         if (p.text == "EOF") {
             layout.eof = p.begin;
@@ -467,6 +478,7 @@ bool ParseSections(Reader& r) {
         if ((section == "BLOCKS" || section == "ENTITIES") && layout.bodyStart == DxfLayout::npos)
             layout.bodyStart = p.begin;
         if (!ParseSection(r, section)) return false;
+        last = section;
     }
 }
 

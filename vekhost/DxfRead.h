@@ -191,7 +191,8 @@ struct DxfLayout {
     size_t tablesEnd = npos;     // the TABLES' ENDSEC
     size_t bodyStart = npos;     // the first BLOCKS or ENTITIES section, or EOF: where a missing TABLES goes
     size_t entitiesEnd = npos;   // the ENTITIES' ENDSEC
-    size_t eof = npos;           // the EOF group
+    size_t eof = npos;           // the EOF group (the end of the bytes when it is missing)
+    bool eofMissing = false;     // the file ends after its ENTITIES without EOF: written back with one
     std::vector<DxfTable> tables;
     std::string modelSpace;   // the handle of the *Model_Space block record, when there is one
     uint64_t nextHandle = 1;  // above every handle of the file and its $HANDSEED

@@ -1,6 +1,7 @@
 // Writing a drawing back as the file it was read from: the file's own bytes, with the entities whose
 // figures the command changed replaced by those figures, the command's new figures added at the end
-// of the entities, and the layers, line types and our application added to the tables they need.
+// of the entities, the layers, line types and our application added to the tables they need, and the
+// EOF a file without one lacked (other readers refuse a file without it).
 #include <algorithm>
 #include <set>
 
@@ -289,6 +290,10 @@ std::string Apply(const DxfFile& f, std::vector<Edit> edits) {
         from = std::max(from, e.end);
     }
     out.append(f.bytes, from, std::string::npos);
+    if (f.layout.eofMissing) {
+        if (!out.empty() && out.back() != '\n') out += f.layout.lineEnd;
+        out += InLineEnds("  0\nEOF\n", f.layout.lineEnd);
+    }
     return out;
 }
 

@@ -123,6 +123,7 @@ json LoadJson(const LoadReport& r) {
                 {"skipped", r.skipped},
                 {"kept", r.kept},
                 {"tolerated", r.tolerated},
+                {"eofMissing", r.eofMissing},
                 {"version", json{{"code", r.version}, {"release", ReleaseName(r.version)}}},
                 {"units", json{{"insunits", r.units.insUnits},
                                {"measurement", r.units.measurement},
