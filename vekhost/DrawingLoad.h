@@ -84,7 +84,8 @@ struct LoadReport {
     size_t flattenedArcs = 0;  // bulges too flat for the drawing's range, read as lines
     double fitTolerance = kCurveTolerance;
     size_t fittedCurves = 0;                 // splines and ellipses made into figures
-    size_t fittedElements = 0;               // the arcs and lines they became
+    size_t scaledArcs = 0;                   // arcs and circles of inserts scaled unequally: ellipses fitted
+    size_t fittedElements = 0;               // the arcs and lines they all became
     double fitDeviation = 0.0;               // the largest distance measured between a curve and its arcs
     std::map<std::string, int> skipped;      // left out of the drawing, by description
     std::map<std::string, int> kept;         // carried through unread, written back as they are

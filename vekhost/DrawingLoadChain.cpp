@@ -101,27 +101,6 @@ void SetEnd(ElementRecord* r, Point2 p) {
         SetArcEnd(r, p);
 }
 
-// Moves one end of an element to p (its start, or its end): a line's end simply; an arc moved by more
-// than rounding is made anew from its ends with its bulge, so that both ends stay on its circle (ends
-// joined across a gap of the join tolerance would otherwise leave one end off it).
-void MoveEnd(ElementRecord* r, Point2 p, bool start) {
-    Point2 from = start ? StartOf(*r) : EndOf(*r);
-    if (IsStraight(*r) || vek::Dist(from, p) < 1e-9) {
-        start ? SetStart(r, p) : SetEnd(r, p);
-        return;
-    }
-    double bulge = BulgeOf(*r);
-    ElementRecord again{};
-    bool flattened = false;
-    std::string why;
-    Point2 a = start ? p : StartOf(*r), b = start ? EndOf(*r) : p;
-    if (ElementFromBulge(a, b, bulge, &again, &flattened, &why) && !flattened && again.kind == kKindArc) {
-        again.kind = r->kind;
-        *r = again;
-        return;
-    }
-    start ? SetStart(r, p) : SetEnd(r, p);
-}
 
 // How many pairs of the open chains' ends lie farther apart than the join tolerance and no farther than
 // kCurveTolerance: gaps a user may have meant to close. Ends are sorted into cells of that width and only
@@ -187,6 +166,28 @@ Piece Assemble(const std::vector<Step>& steps, bool closed, LoadReport* report) 
 }
 
 }  // namespace
+
+// A line's end moves simply; a line's end simply; an arc moved by more
+// than rounding is made anew from its ends with its bulge, so that both ends stay on its circle (ends
+// joined across a gap of the join tolerance would otherwise leave one end off it).
+void MoveEnd(ElementRecord* r, Point2 p, bool start) {
+    Point2 from = start ? StartOf(*r) : EndOf(*r);
+    if (IsStraight(*r) || vek::Dist(from, p) < 1e-9) {
+        start ? SetStart(r, p) : SetEnd(r, p);
+        return;
+    }
+    double bulge = BulgeOf(*r);
+    ElementRecord again{};
+    bool flattened = false;
+    std::string why;
+    Point2 a = start ? p : StartOf(*r), b = start ? EndOf(*r) : p;
+    if (ElementFromBulge(a, b, bulge, &again, &flattened, &why) && !flattened && again.kind == kKindArc) {
+        again.kind = r->kind;
+        *r = again;
+        return;
+    }
+    start ? SetStart(r, p) : SetEnd(r, p);
+}
 
 ElementRecord Reversed(ElementRecord r) {
     if (r.kind == kKindCircle || r.kind == kKindPoint || r.kind == kKindFurther) return r;

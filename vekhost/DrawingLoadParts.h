@@ -57,6 +57,8 @@ inline Point2 StartOf(const ElementRecord& r) { return IsStraight(r) ? LineStart
 inline Point2 EndOf(const ElementRecord& r) { return IsStraight(r) ? LineEnd(r) : ArcEnd(r); }
 // The element run the other way: its ends swapped, an arc's direction turned.
 ElementRecord Reversed(ElementRecord r);
+// Moves one end of an element (its start, or its end) to p, an arc's other end kept on its circle.
+void MoveEnd(ElementRecord* r, Point2 p, bool start);
 
 // ---- Layers and styles (DrawingLoadLayers.cpp) -------------------------------------------------------
 

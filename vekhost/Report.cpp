@@ -132,6 +132,7 @@ json LoadJson(const LoadReport& r) {
                 {"join", json{{"tolerance", r.joinTolerance}, {"joined", r.joinedGaps}, {"leftOpen", r.gapsLeftOpen}}},
                 {"fit", json{{"tolerance", r.fitTolerance},
                              {"curves", r.fittedCurves},
+                             {"scaledArcs", r.scaledArcs},
                              {"elements", r.fittedElements},
                              {"deviation", r.fitDeviation}}},
                 {"flattenedArcs", r.flattenedArcs},

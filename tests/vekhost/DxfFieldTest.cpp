@@ -102,4 +102,84 @@ TEST(DxfField, SmallWritersLayoutsReadAsTheSameFigures) {
     }
 }
 
+// Points along an element: its ends and three between, an arc's along its turn.
+std::vector<Point2> PointsAlong(const ElementRecord& r) {
+    std::vector<Point2> out;
+    for (int k = 0; k <= 4; ++k) {
+        double t = k / 4.0;
+        if (r.kind == kKindLine) {
+            Point2 a = LineStart(r), b = LineEnd(r);
+            out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            continue;
+        }
+        Point2 c = r.kind == kKindCircle ? CircleCentre(r) : ArcCentre(r);
+        double radius = r.kind == kKindCircle ? CircleRadius(r) : ArcRadius(r);
+        double a0 = 0, sweep = 2 * kPi;
+        if (r.kind != kKindCircle) {
+            Point2 s = ArcStart(r), e = ArcEnd(r);
+            a0 = std::atan2(s.y - c.y, s.x - c.x);
+            sweep = std::atan2(e.y - c.y, e.x - c.x) - a0;
+            if (ArcIsClockwise(r)) {
+                while (sweep >= 0) sweep -= 2 * kPi;
+            } else {
+                while (sweep <= 0) sweep += 2 * kPi;
+            }
+        }
+        out.push_back({c.x + radius * std::cos(a0 + t * sweep), c.y + radius * std::sin(a0 + t * sweep)});
+    }
+    return out;
+}
+
+// A block B (base point (1, 2)) of one shape inserted at (10, 5), turned 30 degrees, with unequal scales
+// (and mirrored where the insert is seen from below): its arcs become arcs of ellipses, fitted with arcs
+// within the fitting tolerance. Every point of the figure, carried back into the block by the inverse of
+// the insert's placement worked out here, lies on the block's circle, and the area is the block's area
+// times |sx sy|.
+TEST(DxfField, ArcsOfInsertsScaledUnequallyBecomeTheirEllipses) {
+    struct Shape {
+        const char* name;
+        Groups block;
+        double area;  // in the block
+    };
+    Groups circle, half, bulged;
+    circle.Circle("0", 1, 2, 1);
+    half.Arc("0", 1, 2, 1, 0, 180).Line("0", 0, 2, 2, 2);
+    bulged.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 1).P(10, 0, 2).G(42, 1.0).P(10, 2, 2);
+    const Shape shapes[] = {{"circle", circle, kPi}, {"arc and line", half, kPi / 2}, {"bulge", bulged, kPi / 2}};
+    struct Placement {
+        double sx, sy;
+        bool fromBelow;
+    } placements[] = {{3, 1, false}, {1, -2, false}, {-1.5, 0.5, false}, {2, 0.25, true}};
+    for (const Shape& shape : shapes) {
+        for (const Placement& at : placements) {
+            Groups blocks, g;
+            blocks.G(0, "BLOCK").G(2, "B").G(70, 0).P(10, 1, 2).Add(shape.block).G(0, "ENDBLK");
+            g.G(0, "INSERT").G(8, "CUT").G(2, "B").P(10, 10, 5).G(41, at.sx).G(42, at.sy).G(50, 30.0);
+            if (at.fromBelow) g.G(210, 0.0).G(220, 0.0).G(230, -1.0);
+            Loaded l = Load(dxftest::File("AC1015", g, Groups(), blocks));
+            std::string name = std::string(shape.name) + " scaled " + std::to_string(at.sx) + ", " +
+                               std::to_string(at.sy) + (at.fromBelow ? " from below" : "");
+            ASSERT_TRUE(l.ok) << name << ": " << vekhost::ErrorText(l.error);
+            ASSERT_EQ(l.figures.size(), 1u) << name;
+            EXPECT_TRUE(l.figures[0].closed) << name;
+            EXPECT_TRUE(l.report.skipped.empty()) << name;
+            EXPECT_GE(l.report.scaledArcs, 1u) << name;
+            EXPECT_NEAR(dxftest::OutlineArea(l.figures[0].seg), shape.area * std::fabs(at.sx * at.sy), 2e-3) << name;
+            // World to block: undo the mirror, the move, the turn, the scale; then the base point.
+            double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+            double worst = 0;
+            for (const ElementRecord& r : l.figures[0].elems)
+                for (Point2 p : PointsAlong(r)) {
+                    double x = (at.fromBelow ? -p.x : p.x) - 10, y = p.y - 5;
+                    double bx = (c * x + s * y) / at.sx + 1, by = (-s * x + c * y) / at.sy + 2;
+                    bool onLine = std::fabs(by - 2) < 1e-9 && bx >= -1e-9 && bx <= 2 + 1e-9;
+                    if (!onLine) worst = std::max(worst, std::fabs(std::hypot(bx - 1, by - 2) - 1));
+                }
+            double smallest = std::min(std::fabs(at.sx), std::fabs(at.sy));
+            EXPECT_LE(worst * smallest, 1.01e-3) << name;
+            EXPECT_GT(worst, 0.0) << name << ": not one point off the circle: not an ellipse";
+        }
+    }
+}
+
 }  // namespace
