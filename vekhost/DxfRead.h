@@ -121,6 +121,8 @@ struct DxfEntity {
     double radius = 0.0, startDegrees = 0.0, endDegrees = 0.0;
     std::vector<DxfVertex> vertices;  // polylines
     bool closed = false;
+    bool worldVertices = false;  // a 3-D polyline: its vertices are world points, read where they lie level
+    double elevation = 0.0;      // a 3-D polyline's first vertex's height
     DxfSplineCurve spline;
     DxfEllipseCurve ellipse;
     // INSERT

@@ -500,8 +500,10 @@ bool InterpretEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, int
         if (p.code == 70) *polyFlags = static_cast<int>(p.integer);
     }
     e->closed = (*polyFlags & 1) != 0;
-    // 3-D polylines, meshes and polyface meshes are not plane figures.
-    if (*polyFlags & 8) e->skipped = "3-D polylines";
+    // A 3-D polyline's vertices are world points, whatever its extrusion: many programs write flat
+    // outlines so, and one whose vertices all lie at one height is a plane figure (ParseVertex tells).
+    if (*polyFlags & 8) e->planar = true, e->mirrored = false, e->worldVertices = true;
+    // Meshes and polyface meshes are not figures.
     if (*polyFlags & (16 | 64)) e->skipped = "polygon and polyface meshes";
     return true;
 }
@@ -512,10 +514,11 @@ bool ParseVertex(Reader& r, const std::vector<DxfPair>& g, int line, DxfEntity* 
     DxfVertex v;
     bool havePoint = false;
     int flags = 0;
+    double z = 0.0;
     for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 10) {
-            if (!Once(r, &f, p) || !ReadPoint(r, g, &i, &v.p)) return false;
+            if (!Once(r, &f, p) || !ReadPoint(r, g, &i, &v.p, &z)) return false;
             havePoint = true;
         } else if (p.code == 20) {
             return Fail(r, p.line, "group 20 without its x");
@@ -528,7 +531,11 @@ bool ParseVertex(Reader& r, const std::vector<DxfPair>& g, int line, DxfEntity* 
     }
     if (!havePoint) return Fail(r, line, "VERTEX without its position");
     // A spline's frame control points are not on the curve the polyline shows.
-    if (!(flags & 16)) poly->vertices.push_back(v);
+    if (flags & 16) return true;
+    if (poly->worldVertices && poly->vertices.empty()) poly->elevation = z;
+    bool level = std::fabs(z - poly->elevation) <= 1e-9 * std::max(1.0, std::fabs(poly->elevation));
+    if (poly->worldVertices && !level && poly->skipped.empty()) poly->skipped = "3-D polylines out of the drawing plane";
+    poly->vertices.push_back(v);
     return true;
 }
 

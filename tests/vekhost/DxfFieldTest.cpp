@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "tests/vekhost/DxfFixtures.h"
 #include "vekhost/DrawingLoad.h"
@@ -179,6 +180,71 @@ TEST(DxfField, ArcsOfInsertsScaledUnequallyBecomeTheirEllipses) {
             EXPECT_LE(worst * smallest, 1.01e-3) << name;
             EXPECT_GT(worst, 0.0) << name << ": not one point off the circle: not an ellipse";
         }
+    }
+}
+
+// A POLYLINE of the 10 x 5 rectangle's corners: its flags (1 closed, 8 3-D), each vertex at height z
+// (the second one at z2), seen from below when asked.
+Groups Polyline(int flags, double z, double z2, bool fromBelow) {
+    Groups g;
+    g.G(0, "POLYLINE").G(8, "CUT").G(66, 1).P(10, 0, 0).G(30, z).G(70, flags);
+    if (fromBelow) g.G(210, 0.0).G(220, 0.0).G(230, -1.0);
+    const double corners[4][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+    for (int i = 0; i < 4; ++i)
+        g.G(0, "VERTEX").G(8, "CUT").P(10, corners[i][0], corners[i][1]).G(30, i == 1 ? z2 : z).G(70, flags & 8 ? 32 : 0);
+    return g.G(0, "SEQEND");
+}
+
+// Polylines as programs write them. A 2-D polyline's vertices lie in its own plane (seen from below, x
+// runs along -X); a 3-D polyline's are world points, a plane figure where they lie level and left out
+// (counted) where they do not; widths are how a polyline is drawn, not where it runs.
+TEST(DxfField, PolylinesOfEveryFormAreTheirOutline) {
+    Groups widths, perVertex, lwBelow;
+    widths.G(0, "LWPOLYLINE").G(8, "CUT").G(90, 4).G(70, 1).G(43, 0.5);
+    perVertex.G(0, "LWPOLYLINE").G(8, "CUT").G(90, 4).G(70, 1);
+    lwBelow.G(0, "LWPOLYLINE").G(8, "CUT").G(90, 4).G(70, 1).G(38, 2.0);
+    for (auto c : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 5}, {0, 5}}) {
+        widths.P(10, c.first, c.second);
+        perVertex.P(10, c.first, c.second).G(40, 0.2).G(41, 0.8);
+        lwBelow.P(10, c.first, c.second);
+    }
+    lwBelow.G(210, 0.0).G(220, 0.0).G(230, -1.0);
+    struct Case {
+        const char* name;
+        const char* version;
+        Groups entity;
+        double x0;          // the figure's least x: 0, or -10 when mirrored; NAN: no figure
+        const char* left;   // what the report counts as left out, "" for nothing
+    } cases[] = {
+        {"2-D, closed by its flag", "AC1009", Polyline(1, 0, 0, false), 0, ""},
+        {"2-D, from below", "AC1009", Polyline(1, 4, 4, true), -10, ""},
+        {"3-D, level at z 3", "AC1009", Polyline(9, 3, 3, false), 0, ""},
+        {"3-D, level, its extrusion -Z", "AC1015", Polyline(9, 3, 3, true), 0, ""},
+        {"3-D, not level", "AC1009", Polyline(9, 0, 1, false), NAN, "3-D polylines out of the drawing plane"},
+        {"constant width", "AC1015", widths, 0, ""},
+        {"widths at each vertex", "AC1015", perVertex, 0, ""},
+        {"lightweight, from below at elevation 2", "AC1015", lwBelow, -10, ""},
+    };
+    for (const Case& c : cases) {
+        Loaded l = Load(dxftest::File(c.version, c.entity));
+        ASSERT_TRUE(l.ok) << c.name << ": " << vekhost::ErrorText(l.error);
+        std::map<std::string, int> left;
+        if (*c.left) left[c.left] = 1;
+        EXPECT_EQ(l.report.skipped, left) << c.name;
+        if (std::isnan(c.x0)) {
+            EXPECT_TRUE(l.figures.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(l.figures.size(), 1u) << c.name;
+        EXPECT_TRUE(l.figures[0].closed) << c.name;
+        EXPECT_NEAR(dxftest::OutlineArea(l.figures[0].seg), 50.0, 1e-12) << c.name;
+        double least = 1e9, most = -1e9;
+        for (const ElementRecord& r : l.figures[0].elems) {
+            least = std::min({least, LineStart(r).x, LineEnd(r).x});
+            most = std::max({most, LineStart(r).x, LineEnd(r).x});
+        }
+        EXPECT_EQ(least, c.x0) << c.name;
+        EXPECT_EQ(most, c.x0 + 10) << c.name;
     }
 }
 
