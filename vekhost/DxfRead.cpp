@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "vekhost/DxfCodePage.h"
 #include "vekhost/DxfReadParts.h"
 
 namespace vekhost {
@@ -70,6 +71,10 @@ bool Fail(Reader& r, int line, const std::string& message) {
 }
 
 std::string Str(const DxfPair& p) { return std::string(p.text); }
+
+std::string Name(Reader& r, const DxfPair& p) {
+    return TextToUtf8(p.text, EncodingOf(r.file->version, r.file->codePage));
+}
 
 bool Take(Reader& r, DxfPair* p) {
     if (!NextGroup(&r.cursor, p, r.error)) return false;
@@ -267,7 +272,7 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
         const DxfPair& p = g[i];
         if (p.code == 2) {
             if (!seen.insert(2).second) return Fail(r, p.line, "group 2 is given twice");
-            layer.name = Str(p);
+            layer.name = Name(r, p);
         } else if (p.code == 70) {
             layer.frozen = (p.integer & 1) != 0;
         } else if (p.code == 62) {
@@ -281,7 +286,7 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
                 return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
             layer.trueColour = static_cast<int32_t>(p.integer);
         } else if (p.code == 6) {
-            layer.lineType = Str(p);
+            layer.lineType = Name(r, p);
         }
     }
     if (layer.name.empty()) return Fail(r, line, "a layer without a name");
@@ -309,7 +314,7 @@ bool ParseLineTypeEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
     int64_t declared = 0;
     for (const DxfPair& p : g) {
         if (p.code == 1001) break;
-        if (p.code == 2) lt.name = Str(p);
+        if (p.code == 2) lt.name = Name(r, p);
         if (p.code == 3) lt.description = Str(p);
         if (p.code == 73) {
             if (p.integer < 0 || static_cast<uint64_t>(p.integer) > g.size())
@@ -419,7 +424,7 @@ bool ParseBlocks(Reader& r) {
         DxfBlock block;
         block.line = p.line;
         for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
-            if (g[i].code == 2) block.name = Str(g[i]);
+            if (g[i].code == 2) block.name = Name(r, g[i]);
             if (g[i].code == 70) block.flags = static_cast<int>(g[i].integer);
             if (g[i].code == 10 && !ReadPoint(r, g, &i, &block.base)) return false;
         }

@@ -73,11 +73,11 @@ bool CommonGroup(Reader& r, Fields* f, const DxfPair& p, DxfEntity* e, double ex
         case 8:
             if (!Once(r, f, p)) return false;
             if (p.text.empty()) return Fail(r, p.line, "an empty layer name");
-            e->layer = Str(p);
+            e->layer = Name(r, p);
             return true;
         case 6:
             if (!Once(r, f, p)) return false;
-            e->lineType = Str(p);
+            e->lineType = Name(r, p);
             return true;
         case 62:
             if (!Once(r, f, p)) return false;
@@ -152,8 +152,8 @@ bool ParseOurFigureMarks(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e)
             if (!need(2) || g[i + 1].code != 1000 || g[i + 2].code != 1000)
                 return Fail(r, p.line, "a PART mark needs a number and a name (1000 each)");
             e->hasPartMark = true;
-            e->partNumber = Str(g[i + 1]);
-            e->partName = Str(g[i + 2]);
+            e->partNumber = Name(r, g[i + 1]);
+            e->partName = Name(r, g[i + 2]);
             i += 2;
         } else {
             return Fail(r, p.line, "'" + word + "' is not one of our marks");
@@ -263,7 +263,7 @@ bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
         switch (p.code) {
             case 2:
                 if (!Once(r, f, p)) return false;
-                e->block = Str(p);
+                e->block = Name(r, p);
                 break;
             case 10:
                 if (!Once(r, f, p) || !ReadPoint(r, g, &i, &e->a)) return false;
@@ -446,7 +446,7 @@ bool InterpretEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, int
     size_t xdata = XdataStart(g);
     for (size_t i = 0; i < xdata; ++i) {
         if (g[i].code == 5 && g[i].valid) e->handle = Str(g[i]);
-        if (g[i].code == 8 && !g[i].text.empty()) e->layer = Str(g[i]);
+        if (g[i].code == 8 && !g[i].text.empty()) e->layer = Name(r, g[i]);
         if (g[i].code == 67 && g[i].valid && g[i].integer == 1) e->paperSpace = true;
         if (g[i].code == 66 && g[i].valid) *follows = g[i].integer != 0;
     }

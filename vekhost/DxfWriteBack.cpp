@@ -81,13 +81,14 @@ Writer WriterFor(const DxfFile& f, WriteReport* report) {
     w.version = f.version;
     w.subclasses = HasSubclasses(f.version);
     w.trueColours = HasTrueColours(f.version);
+    w.encoding = EncodingOf(f.version, f.codePage);
     w.handles = f.layout.handles || w.subclasses;
     w.nextHandle = std::max<uint64_t>(f.layout.nextHandle, 1);
     std::vector<int32_t> layers = HostLayers();
     NameLayers(w, layers);
     const DxfTable* table = FindTable(f, "LAYER");
     for (int32_t layer : layers) {
-        std::string name = VekLyrGetName(layer);
+        std::string name = Utf8ToText(VekLyrGetName(layer), w.encoding);
         if (!name.empty() && HasEntry(table, name)) w.layerNames[layer] = name;
     }
     return w;

@@ -248,4 +248,48 @@ TEST(DxfField, PolylinesOfEveryFormAreTheirOutline) {
     }
 }
 
+// A layer's name in each file's own encoding: UTF-8 from R2007 on, the code page $DWGCODEPAGE names
+// before (here CP949, the Korean one), or escapes for characters outside the code page. Each is read as
+// the same name with the same layer number; a figure the command adds on that layer is written with the
+// name in the file's encoding, so the file names one layer, not two.
+TEST(DxfField, LayerNamesInEveryEncodingAreOneName) {
+    const std::string utf8 = "\xEC\xA0\x88\xEB\x8B\xA8 \xEC\x9C\xA4\xEA\xB3\xBD";  // "cutting outline"
+    const std::string cp949 = "\xC0\xFD\xB4\xDC \xC0\xB1\xB0\xFB";
+    const std::string escaped = "\\U+C808\\U+B2E8 \\u+c724\\U+ACFD";
+    struct Case {
+        const char* version;
+        const char* codePage;  // "" for none in the header
+        std::string inFile;    // the name as the file writes it
+    } cases[] = {{"AC1021", "", utf8},          {"AC1032", "ANSI_949", utf8}, {"AC1015", "ANSI_949", cp949},
+                 {"AC1009", "ANSI_949", cp949}, {"AC1015", "ANSI_1252", escaped}, {"AC1018", "", utf8}};
+    const int32_t number = vekhost::NamedLayerNumber(utf8);
+    for (const Case& c : cases) {
+        std::string what = std::string(c.version) + " " + c.codePage;
+        Groups header, tables, entities;
+        header.G(0, "SECTION").G(2, "HEADER").G(9, "$ACADVER").G(1, c.version);
+        if (*c.codePage) header.G(9, "$DWGCODEPAGE").G(3, c.codePage);
+        tables.G(0, "SECTION").G(2, "TABLES").Add(dxftest::LayerTable({{c.inFile, 3}})).G(0, "ENDSEC");
+        entities.G(0, "SECTION").G(2, "ENTITIES");
+        entities.LwPolyline(c.inFile.c_str(), {{0, 0}, {10, 0}, {10, 5}, {0, 5}}).G(0, "ENDSEC").G(0, "EOF");
+        Loaded l = Load(header.G(0, "ENDSEC").text + tables.text + entities.text);
+        ASSERT_TRUE(l.ok) << what << ": " << vekhost::ErrorText(l.error);
+        int32_t layer = -1;
+        std::string why;
+        EXPECT_TRUE(vekhost::LayerOfName(utf8, &layer, &why)) << what << ": " << why;
+        EXPECT_EQ(layer, number) << what;
+        EXPECT_EQ(l.figures.at(0).layer, number) << what;
+        vekbuild::Rectangle(number, 20, 0, 30, 5);
+        std::string text = Written(l);
+        size_t added = text.rfind("  8\n");
+        ASSERT_NE(added, std::string::npos) << what;
+        std::string expected = std::string(c.version) >= "AC1021" || !*c.codePage ? utf8 : c.inFile;
+        if (std::string(c.codePage) == "ANSI_1252") expected = "\\U+C808\\U+B2E8 \\U+C724\\U+ACFD";
+        EXPECT_EQ(text.substr(added + 4, expected.size() + 1), expected + "\n") << what;
+        Loaded again = Load(text);
+        ASSERT_TRUE(again.ok) << what << ": " << vekhost::ErrorText(again.error);
+        ASSERT_EQ(again.figures.size(), 2u) << what;
+        EXPECT_EQ(again.figures[1].layer, number) << what;
+    }
+}
+
 }  // namespace
