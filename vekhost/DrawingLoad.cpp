@@ -84,6 +84,29 @@ bool InRange(const ElementRecord& r) {
     return true;
 }
 
+// Half a unit of the last digit a writer of `digits` significant digits keeps of v: how far the value
+// written may lie from the value drawn.
+double WrittenSlack(double v, int digits) {
+    if (digits <= 0 || v == 0.0) return 0.0;
+    return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - digits + 1);
+}
+
+// How far the entity's ends may lie from where its writer drew them, for the digits the file keeps: a
+// point's coordinates; an arc's ends, computed from its centre, radius and angles, move with all three.
+double EntitySlack(const Loader& l, const DxfEntity& e, const Affine& m) {
+    int digits = l.file->digits;
+    auto point = [&](Point2 p) { return std::max(WrittenSlack(p.x, digits), WrittenSlack(p.y, digits)); };
+    double slack = 0.0;
+    if (e.kind == DxfKind::kLine) slack = std::max(point(e.a), point(e.b));
+    if (e.kind == DxfKind::kArc) {
+        double degrees = std::max(std::fabs(e.startDegrees), std::fabs(e.endDegrees));
+        slack = point(e.a) + WrittenSlack(e.radius, digits) + e.radius * WrittenSlack(degrees, digits) * vek::kPi / 180;
+    }
+    if (e.kind == DxfKind::kPolyline)
+        for (const DxfVertex& v : e.vertices) slack = std::max(slack, point(v.p));
+    return slack * std::max(std::hypot(m.a, m.c), std::hypot(m.b, m.d));
+}
+
 bool AddPiece(Loader& l, Piece piece) {
     if (piece.elems.empty()) return true;
     for (const ElementRecord& r : piece.elems)
@@ -107,6 +130,13 @@ Piece NewPiece(Loader& l, const DxfEntity& e, const Style& s, int32_t part) {
     return p;
 }
 
+// A piece of an entity that other pieces may join, with the slack its written digits leave its ends.
+Piece NewJoinablePiece(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, int32_t part) {
+    Piece p = NewPiece(l, e, s, part);
+    p.slack = EntitySlack(l, e, m);
+    return p;
+}
+
 // An arc of the entity's own plane, counter-clockwise from start to end, carried into the drawing.
 ElementRecord TransformedArc(const Affine& m, double scale, Point2 centre, Point2 start, Point2 end, double radius) {
     return MakeArcRecord(Apply(m, centre), Apply(m, start), Apply(m, end), radius * scale,
@@ -116,7 +146,7 @@ ElementRecord TransformedArc(const Affine& m, double scale, Point2 centre, Point
 bool LoadLine(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, int32_t part) {
     Point2 a = Apply(m, e.a), b = Apply(m, e.b);
     if (SamePoint(a, b)) return Skip(l, "zero-length elements"), true;
-    Piece p = NewPiece(l, e, s, part);
+    Piece p = NewJoinablePiece(l, e, m, s, part);
     p.elems.push_back(MakeLineRecord(a, b));
     p.attrs.push_back(AttrOf(l, s));
     return AddPiece(l, std::move(p));
@@ -196,7 +226,7 @@ bool LoadArc(Loader& l, const DxfEntity& e, const Affine& parent, const Style& s
         if (sweep > 180.0) return LoadCircle(l, e, m, s, part, e.a);
         return Skip(l, "zero-length elements"), true;
     }
-    Piece p = NewPiece(l, e, s, part);
+    Piece p = NewJoinablePiece(l, e, m, s, part);
     p.elems.push_back(arc);
     p.attrs.push_back(AttrOf(l, s));
     return AddPiece(l, std::move(p));
@@ -238,7 +268,7 @@ bool LoadPolyline(Loader& l, const DxfEntity& e, const Affine& parent, const Sty
     const size_t n = e.vertices.size();
     size_t segments = e.closed ? n : (n > 0 ? n - 1 : 0);
     LineAttr attr = AttrOf(l, s);
-    Piece run = NewPiece(l, e, s, part);
+    Piece run = NewJoinablePiece(l, e, m, s, part);
     run.sealed = e.figure.present;
     run.foreign = !e.figure.present;
     run.mark = e.figure.present ? &e.figure : nullptr;
@@ -425,6 +455,7 @@ bool LoadDrawing(DxfFile file, DrawingExtras* extras, LoadReport* report, DxfErr
     report->kept = f.unread;
     report->tolerated = f.tolerated;
     report->eofMissing = f.layout.eofMissing;
+    report->digits = f.digits;
     Loader l;
     l.file = &f;
     l.extras = extras;

@@ -81,6 +81,8 @@ struct LoadReport {
     double joinTolerance = kDefaultJoinTolerance;
     size_t joinedGaps = 0;     // joints whose ends lay apart by the host's tolerance or more
     size_t gapsLeftOpen = 0;   // pairs of loose ends farther apart than the join tolerance, within kCurveTolerance
+    int digits = 0;            // the most significant digits the file's coordinates are written with
+    size_t digitJoins = 0;     // of the gaps joined, those wider than the join tolerance but within those digits
     size_t flattenedArcs = 0;  // bulges too flat for the drawing's range, read as lines
     double fitTolerance = kCurveTolerance;
     size_t fittedCurves = 0;                 // splines and ellipses made into figures

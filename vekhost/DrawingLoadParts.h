@@ -26,6 +26,7 @@ struct Piece {
     bool sealed = false;      // one figure of our own, as written
     bool standalone = false;  // a circle or a point: a figure of its own
     bool foreign = true;      // no marks: fillets are found by tangency
+    double slack = 0.0;       // how far its ends may lie from where they were drawn, by the digits written
     const DxfFigureMark* mark = nullptr;
 };
 

@@ -90,6 +90,9 @@ void PrintLoadReport(const std::string& drawing, const LoadReport& r, std::FILE*
     if (r.joinedGaps)
         std::fprintf(out, "  %s between loose ends joined (join tolerance %g)\n",
                      Plural(r.joinedGaps, "gap", "gaps").c_str(), r.joinTolerance);
+    if (r.digitJoins)
+        std::fprintf(out, "  of them %zu within the %d significant digits the file's coordinates are written with\n",
+                     r.digitJoins, r.digits);
     if (r.gapsLeftOpen)
         std::fprintf(out, "  %s between loose ends wider than the join tolerance (%g) and at most %g left open\n",
                      Plural(r.gapsLeftOpen, "gap", "gaps").c_str(), r.joinTolerance, kCurveTolerance);

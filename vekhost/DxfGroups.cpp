@@ -238,6 +238,18 @@ std::string FaultText(const DxfPair& pair, int* line) {
     return "the value '" + Shown(pair.text) + "' of group " + std::to_string(pair.code) + " " + why;
 }
 
+int SignificantDigits(std::string_view number) {
+    int digits = 0;
+    bool leading = true;
+    for (char c : number) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        if (!leading) ++digits;
+    }
+    return digits;
+}
+
 DxfValueType GroupValueType(int code) {
     for (const CodeRange& r : kCodeRanges)
         if (code >= r.first && code <= r.last) return r.type;

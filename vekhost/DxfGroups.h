@@ -63,6 +63,10 @@ struct DxfCursor {
 // byte-order mark.
 bool OpenDxfCursor(std::string_view bytes, const std::string& file, DxfCursor* cursor, DxfError* error);
 
+// How many significant digits a number's text carries ("123.457" 6, "0.0500" 3, "1.5E+03" 2): what its
+// writer kept of the value, trailing zeros included.
+int SignificantDigits(std::string_view number);
+
 // The next group, checked; false at the end of the bytes (with error->message empty) or on a bad
 // group (with the error set). Comments (999) are skipped.
 bool NextGroup(DxfCursor* cursor, DxfPair* pair, DxfError* error);

@@ -212,6 +212,9 @@ struct DxfFile {
     std::vector<DxfBlock> blocks;
     std::vector<DxfEntity> entities;
     DxfLayout layout;
+    // The most significant digits any coordinate of a figure is written with: a writer that keeps 6 knows
+    // each value to 5e-6 of itself, and its ends meet only that closely.
+    int digits = 0;
     std::map<std::string, int> skipped;    // left out of the drawing while reading, by description
     std::map<std::string, int> unread;     // carried through unread: entity kinds, objects, classes ...
     std::map<std::string, int> tolerated;  // malformed groups in what is not read, by where they are

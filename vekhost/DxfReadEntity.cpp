@@ -30,6 +30,7 @@ void OurXdata(const std::vector<DxfPair>& g, size_t* begin, size_t* end) {
 }  // namespace
 
 bool CheckCoordinate(Reader& r, const DxfPair& p) {
+    r.file->digits = std::max(r.file->digits, SignificantDigits(p.text));
     if (std::fabs(p.number) <= kMaxCoordinate) return true;
     return Fail(r, p.line,
                 "the value " + Str(p) + " of group " + std::to_string(p.code) + " is beyond the drawing's range (" +

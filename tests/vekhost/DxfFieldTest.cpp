@@ -292,4 +292,67 @@ TEST(DxfField, LayerNamesInEveryEncodingAreOneName) {
     }
 }
 
+// A slot (two lines, two half circles of radius 1/3 about centres 10/3 apart) far from the origin and a
+// rectangle 7 x 3 turned 33.3 degrees, as a writer that keeps `format`'s digits writes them: ends that
+// met within 1e-9 when drawn lie up to half a unit of the last digit kept apart. They are joined within
+// what those digits leave (both ends' slack together), and no further: a gap the writer drew (here
+// 0.002, beyond any written slack) stays open.
+TEST(DxfField, EndsMeetWithinTheDigitsTheFileIsWrittenWith) {
+    auto number = [](const char* format, double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, format, v);
+        return std::string(text);
+    };
+    struct Case {
+        const char* format;
+        size_t withinDigits;  // gaps the digits account for
+    } cases[] = {{"%.6g", 4}, {"%.10g", 0}, {"%.17g", 0}, {"%.6f", 0}};
+    const double r = 1.0 / 3, length = 10.0 / 3, slotArea = length * 2 * r + kPi * r * r;
+    for (const Case& c : cases) {
+        Groups g;
+        auto line = [&](const char* layer, Point2 a, Point2 b) {
+            g.G(0, "LINE").G(8, layer).G(10, number(c.format, a.x)).G(20, number(c.format, a.y));
+            g.G(11, number(c.format, b.x)).G(21, number(c.format, b.y));
+        };
+        auto arc = [&](Point2 centre, double from, double to) {
+            g.G(0, "ARC").G(8, "SLOT").G(10, number(c.format, centre.x)).G(20, number(c.format, centre.y));
+            g.G(40, number(c.format, r)).G(50, number(c.format, from)).G(51, number(c.format, to));
+        };
+        const double x = 123.456789, y = 98.7654321;
+        line("SLOT", {x, y - r}, {x + length, y - r});
+        arc({x + length, y}, -90, 90);
+        line("SLOT", {x + length, y + r}, {x, y + r});
+        arc({x, y}, 90, 270);
+        const double t = 33.3 * kPi / 180;
+        Point2 q[4];
+        const double corners[4][2] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
+        for (int i = 0; i < 4; ++i)
+            q[i] = {200 + corners[i][0] * std::cos(t) - corners[i][1] * std::sin(t),
+                    50 + corners[i][0] * std::sin(t) + corners[i][1] * std::cos(t)};
+        for (int i = 0; i < 4; ++i) line("TURNED", q[i], q[(i + 1) % 4]);
+        line("GAP", {300, 0}, {310, 0});
+        line("GAP", {310.002, 0}, {310, 5});
+        Groups f;
+        f.G(0, "SECTION").G(2, "ENTITIES").Add(g).G(0, "ENDSEC").G(0, "EOF");
+        Loaded l = Load(f.text);
+        ASSERT_TRUE(l.ok) << c.format << ": " << vekhost::ErrorText(l.error);
+        ASSERT_EQ(l.figures.size(), 4u) << c.format;
+        EXPECT_TRUE(l.figures[0].closed && l.figures[1].closed) << c.format;
+        EXPECT_FALSE(l.figures[2].closed || l.figures[3].closed) << c.format << ": the drawn gap stays open";
+        EXPECT_NEAR(dxftest::OutlineArea(l.figures[0].seg), slotArea, 1e-4 * slotArea) << c.format;
+        EXPECT_NEAR(dxftest::OutlineArea(l.figures[1].seg), 21.0, 1e-4 * 21) << c.format;
+        EXPECT_EQ(l.report.digitJoins, c.withinDigits) << c.format;
+        // The joints meet exactly, an arc's ends on its circle.
+        for (const Figure& fig : l.figures)
+            for (size_t i = 0; i + 1 < fig.elems.size(); ++i) {
+                const ElementRecord &a = fig.elems[i], &b = fig.elems[i + 1];
+                Point2 end = a.kind == kKindLine ? LineEnd(a) : ArcEnd(a);
+                Point2 start = b.kind == kKindLine ? LineStart(b) : ArcStart(b);
+                EXPECT_TRUE(end.x == start.x && end.y == start.y) << c.format;
+                double off = a.kind == kKindArc ? std::hypot(end.x - ArcCentre(a).x, end.y - ArcCentre(a).y) - ArcRadius(a) : 0;
+                EXPECT_NEAR(off, 0.0, 1e-9) << c.format;
+            }
+    }
+}
+
 }  // namespace
