@@ -84,6 +84,29 @@ bool InRange(const ElementRecord& r) {
     return true;
 }
 
+// Half a unit of the last digit a writer of `digits` significant digits keeps of v: how far the value
+// written may lie from the value drawn.
+double WrittenSlack(double v, int digits) {
+    if (digits <= 0 || v == 0.0) return 0.0;
+    return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - digits + 1);
+}
+
+// How far the entity's ends may lie from where its writer drew them, for the digits the file keeps: a
+// point's coordinates; an arc's ends, computed from its centre, radius and angles, move with all three.
+double EntitySlack(const Loader& l, const DxfEntity& e, const Affine& m) {
+    int digits = l.file->digits;
+    auto point = [&](Point2 p) { return std::max(WrittenSlack(p.x, digits), WrittenSlack(p.y, digits)); };
+    double slack = 0.0;
+    if (e.kind == DxfKind::kLine) slack = std::max(point(e.a), point(e.b));
+    if (e.kind == DxfKind::kArc) {
+        double degrees = std::max(std::fabs(e.startDegrees), std::fabs(e.endDegrees));
+        slack = point(e.a) + WrittenSlack(e.radius, digits) + e.radius * WrittenSlack(degrees, digits) * vek::kPi / 180;
+    }
+    if (e.kind == DxfKind::kPolyline)
+        for (const DxfVertex& v : e.vertices) slack = std::max(slack, point(v.p));
+    return slack * std::max(std::hypot(m.a, m.c), std::hypot(m.b, m.d));
+}
+
 bool AddPiece(Loader& l, Piece piece) {
     if (piece.elems.empty()) return true;
     for (const ElementRecord& r : piece.elems)
@@ -107,6 +130,13 @@ Piece NewPiece(Loader& l, const DxfEntity& e, const Style& s, int32_t part) {
     return p;
 }
 
+// A piece of an entity that other pieces may join, with the slack its written digits leave its ends.
+Piece NewJoinablePiece(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, int32_t part) {
+    Piece p = NewPiece(l, e, s, part);
+    p.slack = EntitySlack(l, e, m);
+    return p;
+}
+
 // An arc of the entity's own plane, counter-clockwise from start to end, carried into the drawing.
 ElementRecord TransformedArc(const Affine& m, double scale, Point2 centre, Point2 start, Point2 end, double radius) {
     return MakeArcRecord(Apply(m, centre), Apply(m, start), Apply(m, end), radius * scale,
@@ -116,7 +146,7 @@ ElementRecord TransformedArc(const Affine& m, double scale, Point2 centre, Point
 bool LoadLine(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, int32_t part) {
     Point2 a = Apply(m, e.a), b = Apply(m, e.b);
     if (SamePoint(a, b)) return Skip(l, "zero-length elements"), true;
-    Piece p = NewPiece(l, e, s, part);
+    Piece p = NewJoinablePiece(l, e, m, s, part);
     p.elems.push_back(MakeLineRecord(a, b));
     p.attrs.push_back(AttrOf(l, s));
     return AddPiece(l, std::move(p));
@@ -130,9 +160,47 @@ bool LoadPoint(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, i
     return AddPiece(l, std::move(p));
 }
 
+// The arc of radius r about c from the angle `from` turning by `sweep` (radians, negative clockwise), in
+// the entity's own plane, as the drawing sees it under m: an ellipse's arc wherever m scales unequally.
+// Clockwise arcs run their parameter the other way (t = -angle), so that it increases as the curve
+// needs.
+DxfEllipseCurve ArcUnder(const Affine& m, Point2 c, double r, double from, double sweep) {
+    DxfEllipseCurve curve;
+    double side = sweep < 0 ? -1.0 : 1.0;
+    curve.centre = Apply(m, c);
+    curve.major = Linear(m, Point2{r, 0.0});
+    curve.minor = Linear(m, Point2{0.0, side * r});
+    curve.start = side * from;
+    curve.end = curve.start + std::fabs(sweep);
+    return curve;
+}
+
+// An ellipse's arcs fitted within the fitting tolerance, counted for the report; false, with *why, when
+// the fit would take more elements than a figure holds.
+bool FitEllipseArcs(Loader& l, const DxfEllipseCurve& curve, CurveFit* fit, std::string* why) {
+    if (!FitEllipse(curve, l.options.fitTolerance, kMaxFigureElements, fit, why)) return false;
+    l.report->fittedElements += fit->elements.size();
+    l.report->fitDeviation = std::max(l.report->fitDeviation, fit->deviation);
+    return true;
+}
+
+// A circle or an arc of a block that its insert scales unequally: the ellipse (or its arc) it becomes,
+// fitted with arcs like any other ellipse.
+bool LoadScaledArc(Loader& l, const DxfEntity& e, const DxfEllipseCurve& curve, const Style& s, int32_t part) {
+    CurveFit fit;
+    std::string why;
+    if (!FitEllipseArcs(l, curve, &fit, &why)) return Skip(l, "arcs of inserts scaled unequally not fitted: " + why), true;
+    ++l.report->scaledArcs;
+    Piece p = NewPiece(l, e, s, part);
+    p.closed = fit.closed;
+    p.elems = fit.elements;
+    p.attrs.assign(p.elems.size(), AttrOf(l, s));
+    return AddPiece(l, std::move(p));
+}
+
 bool LoadCircle(Loader& l, const DxfEntity& e, const Affine& m, const Style& s, int32_t part, Point2 centre) {
     double scale = 1;
-    if (!Conformal(m, &scale)) return Skip(l, "circles and arcs in blocks scaled unequally"), true;
+    if (!Conformal(m, &scale)) return LoadScaledArc(l, e, ArcUnder(m, centre, e.radius, 0.0, 2 * vek::kPi), s, part);
     Piece p = NewPiece(l, e, s, part);
     p.standalone = true;
     p.closed = true;
@@ -147,8 +215,8 @@ bool LoadArc(Loader& l, const DxfEntity& e, const Affine& parent, const Style& s
     if (sweep < 0) sweep += 360.0;
     if (sweep == 0.0) return LoadCircle(l, e, m, s, part, e.a);
     double scale = 1;
-    if (!Conformal(m, &scale)) return Skip(l, "circles and arcs in blocks scaled unequally"), true;
     double a0 = e.startDegrees * vek::kPi / 180.0, a1 = e.endDegrees * vek::kPi / 180.0;
+    if (!Conformal(m, &scale)) return LoadScaledArc(l, e, ArcUnder(m, e.a, e.radius, a0, sweep * vek::kPi / 180.0), s, part);
     Point2 c = e.a;
     Point2 start{c.x + e.radius * std::cos(a0), c.y + e.radius * std::sin(a0)};
     Point2 end{c.x + e.radius * std::cos(a1), c.y + e.radius * std::sin(a1)};
@@ -158,13 +226,40 @@ bool LoadArc(Loader& l, const DxfEntity& e, const Affine& parent, const Style& s
         if (sweep > 180.0) return LoadCircle(l, e, m, s, part, e.a);
         return Skip(l, "zero-length elements"), true;
     }
-    Piece p = NewPiece(l, e, s, part);
+    Piece p = NewJoinablePiece(l, e, m, s, part);
     p.elems.push_back(arc);
     p.attrs.push_back(AttrOf(l, s));
     return AddPiece(l, std::move(p));
 }
 
-// A polyline's pieces: one run of elements, or several where arcs are left out under unequal scaling.
+// A polyline's arc from p to q (its bulge b, in the polyline's own plane) under a map m that scales
+// unequally: the ellipse's arc it becomes, fitted, its ends put exactly on the mapped vertices so that
+// the polyline stays connected. False with *why empty when the fit takes too many elements, with *why
+// set for a bulge the reader refuses.
+bool ScaledBulge(Loader& l, const Affine& m, Point2 p, Point2 q, double bulge, std::vector<ElementRecord>* out,
+                 std::string* why) {
+    ElementRecord own{};
+    bool flattened = false;
+    if (!ElementFromBulge(p, q, bulge, &own, &flattened, why)) return false;
+    Point2 from = Apply(m, p), to = Apply(m, q);
+    if (own.kind != kKindArc) {
+        if (flattened) ++l.report->flattenedArcs;
+        out->assign(1, MakeLineRecord(from, to));
+        return true;
+    }
+    Point2 c = ArcCentre(own);
+    double start = std::atan2(p.y - c.y, p.x - c.x);
+    CurveFit fit;
+    std::string unfit;
+    if (!FitEllipseArcs(l, ArcUnder(m, c, ArcRadius(own), start, 4 * std::atan(bulge)), &fit, &unfit)) return false;
+    ++l.report->scaledArcs;
+    *out = fit.elements;
+    MoveEnd(&out->front(), from, true);
+    MoveEnd(&out->back(), to, false);
+    return true;
+}
+
+// A polyline's pieces: one run of elements, or several where arcs under unequal scaling cannot be fitted.
 bool LoadPolyline(Loader& l, const DxfEntity& e, const Affine& parent, const Style& s, int32_t part) {
     Affine m = Compose(parent, Ocs(e));
     double scale = 1;
@@ -173,11 +268,12 @@ bool LoadPolyline(Loader& l, const DxfEntity& e, const Affine& parent, const Sty
     const size_t n = e.vertices.size();
     size_t segments = e.closed ? n : (n > 0 ? n - 1 : 0);
     LineAttr attr = AttrOf(l, s);
-    Piece run = NewPiece(l, e, s, part);
+    Piece run = NewJoinablePiece(l, e, m, s, part);
     run.sealed = e.figure.present;
     run.foreign = !e.figure.present;
     run.mark = e.figure.present ? &e.figure : nullptr;
     std::vector<Piece> runs;
+    bool refitted = false;  // pieces became several: our marks, by piece, no longer fit
     for (size_t i = 0; i < segments; ++i) {
         const DxfVertex& v = e.vertices[i];
         Point2 p = Apply(m, v.p), q = Apply(m, e.vertices[(i + 1) % n].p);
@@ -187,8 +283,17 @@ bool LoadPolyline(Loader& l, const DxfEntity& e, const Affine& parent, const Sty
         }
         bool arc = std::fabs(v.bulge) >= 1e-12;
         if (arc && !conformal) {
-            Skip(l, "circles and arcs in blocks scaled unequally");
-            if (!run.elems.empty()) runs.push_back(run), run.elems.clear(), run.attrs.clear();
+            std::vector<ElementRecord> fitted;
+            std::string why;
+            if (!ScaledBulge(l, m, v.p, e.vertices[(i + 1) % n].p, v.bulge, &fitted, &why)) {
+                if (!why.empty()) return Fail(l, e.line, why);
+                Skip(l, "arcs of inserts scaled unequally not fitted: more elements than a figure holds");
+                if (!run.elems.empty()) runs.push_back(run), run.elems.clear(), run.attrs.clear();
+                continue;
+            }
+            run.elems.insert(run.elems.end(), fitted.begin(), fitted.end());
+            run.attrs.insert(run.attrs.end(), fitted.size(), attr);
+            refitted = true;
             continue;
         }
         ElementRecord element{};
@@ -202,7 +307,7 @@ bool LoadPolyline(Loader& l, const DxfEntity& e, const Affine& parent, const Sty
     }
     bool whole = runs.empty();
     if (!run.elems.empty()) runs.push_back(run);
-    if (!whole)
+    if (!whole || refitted)
         for (Piece& p : runs) p.mark = nullptr, p.sealed = false;  // the marks count the whole figure's pieces
     if (whole && !runs.empty()) {
         Piece& only = runs.front();
@@ -349,6 +454,8 @@ bool LoadDrawing(DxfFile file, DrawingExtras* extras, LoadReport* report, DxfErr
     report->skipped = f.skipped;
     report->kept = f.unread;
     report->tolerated = f.tolerated;
+    report->eofMissing = f.layout.eofMissing;
+    report->digits = f.digits;
     Loader l;
     l.file = &f;
     l.extras = extras;

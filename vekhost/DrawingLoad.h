@@ -81,15 +81,19 @@ struct LoadReport {
     double joinTolerance = kDefaultJoinTolerance;
     size_t joinedGaps = 0;     // joints whose ends lay apart by the host's tolerance or more
     size_t gapsLeftOpen = 0;   // pairs of loose ends farther apart than the join tolerance, within kCurveTolerance
+    int digits = 0;            // the most significant digits the file's coordinates are written with
+    size_t digitJoins = 0;     // of the gaps joined, those wider than the join tolerance but within those digits
     size_t flattenedArcs = 0;  // bulges too flat for the drawing's range, read as lines
     double fitTolerance = kCurveTolerance;
     size_t fittedCurves = 0;                 // splines and ellipses made into figures
-    size_t fittedElements = 0;               // the arcs and lines they became
+    size_t scaledArcs = 0;                   // arcs and circles of inserts scaled unequally: ellipses fitted
+    size_t fittedElements = 0;               // the arcs and lines they all became
     double fitDeviation = 0.0;               // the largest distance measured between a curve and its arcs
     std::map<std::string, int> skipped;      // left out of the drawing, by description
     std::map<std::string, int> kept;         // carried through unread, written back as they are
     std::map<std::string, int> tolerated;    // malformed groups in what is not read, by where
     std::set<std::string> unknownLineTypes;  // drawn solid
+    bool eofMissing = false;                 // the file ends after its ENTITIES without EOF
 };
 
 // Loads a read file into the (empty) drawing. Refuses, with the line, an insert of a block that is not

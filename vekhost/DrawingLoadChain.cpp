@@ -101,27 +101,6 @@ void SetEnd(ElementRecord* r, Point2 p) {
         SetArcEnd(r, p);
 }
 
-// Moves one end of an element to p (its start, or its end): a line's end simply; an arc moved by more
-// than rounding is made anew from its ends with its bulge, so that both ends stay on its circle (ends
-// joined across a gap of the join tolerance would otherwise leave one end off it).
-void MoveEnd(ElementRecord* r, Point2 p, bool start) {
-    Point2 from = start ? StartOf(*r) : EndOf(*r);
-    if (IsStraight(*r) || vek::Dist(from, p) < 1e-9) {
-        start ? SetStart(r, p) : SetEnd(r, p);
-        return;
-    }
-    double bulge = BulgeOf(*r);
-    ElementRecord again{};
-    bool flattened = false;
-    std::string why;
-    Point2 a = start ? p : StartOf(*r), b = start ? EndOf(*r) : p;
-    if (ElementFromBulge(a, b, bulge, &again, &flattened, &why) && !flattened && again.kind == kKindArc) {
-        again.kind = r->kind;
-        *r = again;
-        return;
-    }
-    start ? SetStart(r, p) : SetEnd(r, p);
-}
 
 // How many pairs of the open chains' ends lie farther apart than the join tolerance and no farther than
 // kCurveTolerance: gaps a user may have meant to close. Ends are sorted into cells of that width and only
@@ -146,6 +125,56 @@ size_t NearGaps(const std::vector<Point2>& ends, double join) {
         if (cell.size() < kCellSample) cell.push_back(k);
     }
     return gaps;
+}
+
+// Loose ends (alone at their node) of pieces whose file writes few digits: each that lies within the
+// slack of those digits (both ends' together, never past kCurveTolerance) of exactly one other loose
+// end, as that one of it alone, is joined to it. A writer that keeps 6 significant digits leaves the
+// meeting ends of a line and an arc some 1e-5 apart at coordinates of 100, far past the host's 1e-6.
+// The two ends of one piece of a single element are never joined: that would close a line on itself.
+// Answers how many pairs were joined.
+size_t JoinWithinDigits(const std::vector<Piece*>& open, const std::vector<Point2>& ends, double joinTolerance,
+                        std::vector<size_t>* node) {
+    std::unordered_map<size_t, int> atNode;
+    for (size_t n : *node) ++atNode[n];
+    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, CellHash> grid;
+    auto slack = [&](size_t k) { return open[k / 2]->slack; };
+    auto cellOf = [](Point2 p) {
+        return std::make_pair(static_cast<int64_t>(std::floor(p.x / kCurveTolerance)),
+                              static_cast<int64_t>(std::floor(p.y / kCurveTolerance)));
+    };
+    std::vector<size_t> loose;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (atNode[(*node)[k]] != 1 || 2 * slack(k) <= joinTolerance) continue;
+        loose.push_back(k);
+        std::vector<size_t>& cell = grid[cellOf(ends[k])];
+        if (cell.size() < kCellSample) cell.push_back(k);
+    }
+    std::unordered_map<size_t, std::vector<size_t>> partners;
+    for (size_t k : loose) {
+        auto c = cellOf(ends[k]);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = grid.find({c.first + dx, c.second + dy});
+                if (it == grid.end()) continue;
+                for (size_t j : it->second) {
+                    if (j == k || (j / 2 == k / 2 && open[k / 2]->elems.size() < 2)) continue;
+                    double d = vek::Dist(ends[k], ends[j]);
+                    if (d <= std::min(slack(k) + slack(j), kCurveTolerance)) partners[k].push_back(j);
+                }
+            }
+    }
+    size_t joined = 0;
+    for (const auto& kv : partners) {
+        size_t k = kv.first;
+        if (kv.second.size() != 1) continue;
+        size_t j = kv.second.front();
+        auto back = partners.find(j);
+        if (k > j || back == partners.end() || back->second.size() != 1 || back->second.front() != k) continue;
+        (*node)[j] = (*node)[k];
+        ++joined;
+    }
+    return joined;
 }
 
 struct Step {
@@ -188,6 +217,28 @@ Piece Assemble(const std::vector<Step>& steps, bool closed, LoadReport* report) 
 
 }  // namespace
 
+// A line's end moves simply; a line's end simply; an arc moved by more
+// than rounding is made anew from its ends with its bulge, so that both ends stay on its circle (ends
+// joined across a gap of the join tolerance would otherwise leave one end off it).
+void MoveEnd(ElementRecord* r, Point2 p, bool start) {
+    Point2 from = start ? StartOf(*r) : EndOf(*r);
+    if (IsStraight(*r) || vek::Dist(from, p) < 1e-9) {
+        start ? SetStart(r, p) : SetEnd(r, p);
+        return;
+    }
+    double bulge = BulgeOf(*r);
+    ElementRecord again{};
+    bool flattened = false;
+    std::string why;
+    Point2 a = start ? p : StartOf(*r), b = start ? EndOf(*r) : p;
+    if (ElementFromBulge(a, b, bulge, &again, &flattened, &why) && !flattened && again.kind == kKindArc) {
+        again.kind = r->kind;
+        *r = again;
+        return;
+    }
+    start ? SetStart(r, p) : SetEnd(r, p);
+}
+
 ElementRecord Reversed(ElementRecord r) {
     if (r.kind == kKindCircle || r.kind == kKindPoint || r.kind == kKindFurther) return r;
     Point2 s = StartOf(r), e = EndOf(r);
@@ -208,6 +259,7 @@ void ChainPieces(const std::vector<Piece*>& open, double joinTolerance, std::vec
         ends[2 * i + 1] = EndOf(open[i]->elems.back());
     }
     std::vector<size_t> node = EndNodes(ends, joinTolerance);
+    report->digitJoins += JoinWithinDigits(open, ends, joinTolerance, &node);
     std::unordered_map<size_t, std::vector<size_t>> atNode;
     for (size_t k = 0; k < node.size(); ++k) atNode[node[k]].push_back(k);
     std::vector<bool> used(open.size(), false);

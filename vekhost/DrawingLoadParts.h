@@ -26,6 +26,7 @@ struct Piece {
     bool sealed = false;      // one figure of our own, as written
     bool standalone = false;  // a circle or a point: a figure of its own
     bool foreign = true;      // no marks: fillets are found by tangency
+    double slack = 0.0;       // how far its ends may lie from where they were drawn, by the digits written
     const DxfFigureMark* mark = nullptr;
 };
 
@@ -57,6 +58,8 @@ inline Point2 StartOf(const ElementRecord& r) { return IsStraight(r) ? LineStart
 inline Point2 EndOf(const ElementRecord& r) { return IsStraight(r) ? LineEnd(r) : ArcEnd(r); }
 // The element run the other way: its ends swapped, an arc's direction turned.
 ElementRecord Reversed(ElementRecord r);
+// Moves one end of an element (its start, or its end) to p, an arc's other end kept on its circle.
+void MoveEnd(ElementRecord* r, Point2 p, bool start);
 
 // ---- Layers and styles (DrawingLoadLayers.cpp) -------------------------------------------------------
 

@@ -78,14 +78,21 @@ void PrintLoadReport(const std::string& drawing, const LoadReport& r, std::FILE*
         std::fprintf(out, "  tolerated: %s in %s\n",
                      Plural(static_cast<size_t>(kv.second), "malformed group", "malformed groups").c_str(),
                      kv.first.c_str());
+    if (r.eofMissing) std::fprintf(out, "  tolerated: no EOF after the ENTITIES (one is written back)\n");
     for (const auto& kv : r.skipped) std::fprintf(out, "  left out: %d %s\n", kv.second, kv.first.c_str());
-    if (r.fittedCurves)
-        std::fprintf(out, "  %s fitted with %s within %g (the largest distance measured: %.3g)\n",
-                     Plural(r.fittedCurves, "spline or ellipse", "splines and ellipses").c_str(),
+    std::string curves = r.fittedCurves ? Plural(r.fittedCurves, "spline or ellipse", "splines and ellipses") : "";
+    if (r.scaledArcs)
+        curves += (curves.empty() ? "" : ", ") +
+                  Plural(r.scaledArcs, "arc of an insert scaled unequally", "arcs of inserts scaled unequally");
+    if (!curves.empty())
+        std::fprintf(out, "  %s fitted with %s within %g (the largest distance measured: %.3g)\n", curves.c_str(),
                      Plural(r.fittedElements, "arc", "arcs and lines").c_str(), r.fitTolerance, r.fitDeviation);
     if (r.joinedGaps)
         std::fprintf(out, "  %s between loose ends joined (join tolerance %g)\n",
                      Plural(r.joinedGaps, "gap", "gaps").c_str(), r.joinTolerance);
+    if (r.digitJoins)
+        std::fprintf(out, "  of them %zu within the %d significant digits the file's coordinates are written with\n",
+                     r.digitJoins, r.digits);
     if (r.gapsLeftOpen)
         std::fprintf(out, "  %s between loose ends wider than the join tolerance (%g) and at most %g left open\n",
                      Plural(r.gapsLeftOpen, "gap", "gaps").c_str(), r.joinTolerance, kCurveTolerance);

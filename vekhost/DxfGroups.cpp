@@ -39,10 +39,13 @@ constexpr CodeRange kCodeRanges[] = {
 
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+std::string_view TrimEnd(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return TrimEnd(s);
 }
 
 // A line's text for a message: cut short and with unprintable bytes shown as '?'.
@@ -151,6 +154,9 @@ bool CheckValue(DxfValueType type, DxfPair* p, std::string* why) {
     std::string_view t = Trim(p->text);
     switch (type) {
         case DxfValueType::kString:
+            // Some writers pad every value to a width ("LINE  ", "CUT "): a name never ends in spaces
+            // (the format's tables refuse them), so trailing ones are padding. Leading ones are kept.
+            p->text = TrimEnd(p->text);
             return true;
         case DxfValueType::kDouble:
             if (!ParseDouble(t, &p->number, why)) return false;
@@ -230,6 +236,18 @@ std::string FaultText(const DxfPair& pair, int* line) {
     CheckValue(type, &again, &why);
     *line = pair.line + 1;
     return "the value '" + Shown(pair.text) + "' of group " + std::to_string(pair.code) + " " + why;
+}
+
+int SignificantDigits(std::string_view number) {
+    int digits = 0;
+    bool leading = true;
+    for (char c : number) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        if (!leading) ++digits;
+    }
+    return digits;
 }
 
 DxfValueType GroupValueType(int code) {

@@ -27,7 +27,7 @@ constexpr size_t kMaxDxfFileBytes = 128u << 20;
 enum class DxfValueType { kNone, kString, kDouble, kInt16, kInt32, kInt64, kBool, kHex };
 DxfValueType GroupValueType(int code);
 
-// One group: its code, its value's text (spaces around numbers removed), the line of the code and
+// One group: its code, its value's text (spaces around numbers and after texts removed), the line of the code and
 // where it stands in the file's bytes. A value that does not fit its code's type (or a code the format
 // leaves undefined) is not refused by the tokenizer: the group is marked not `valid`, and whoever reads
 // it refuses it (FaultText says why), while a group nobody reads is carried through as it is. For
@@ -62,6 +62,10 @@ struct DxfCursor {
 // A cursor over a whole file's bytes: refuses an empty file and a binary DXF, steps over a UTF-8
 // byte-order mark.
 bool OpenDxfCursor(std::string_view bytes, const std::string& file, DxfCursor* cursor, DxfError* error);
+
+// How many significant digits a number's text carries ("123.457" 6, "0.0500" 3, "1.5E+03" 2): what its
+// writer kept of the value, trailing zeros included.
+int SignificantDigits(std::string_view number);
 
 // The next group, checked; false at the end of the bytes (with error->message empty) or on a bad
 // group (with the error set). Comments (999) are skipped.

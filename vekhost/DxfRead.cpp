@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "vekhost/DxfCodePage.h"
 #include "vekhost/DxfReadParts.h"
 
 namespace vekhost {
@@ -70,6 +71,10 @@ bool Fail(Reader& r, int line, const std::string& message) {
 }
 
 std::string Str(const DxfPair& p) { return std::string(p.text); }
+
+std::string Name(Reader& r, const DxfPair& p) {
+    return TextToUtf8(p.text, EncodingOf(r.file->version, r.file->codePage));
+}
 
 bool Take(Reader& r, DxfPair* p) {
     if (!NextGroup(&r.cursor, p, r.error)) return false;
@@ -267,7 +272,7 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
         const DxfPair& p = g[i];
         if (p.code == 2) {
             if (!seen.insert(2).second) return Fail(r, p.line, "group 2 is given twice");
-            layer.name = Str(p);
+            layer.name = Name(r, p);
         } else if (p.code == 70) {
             layer.frozen = (p.integer & 1) != 0;
         } else if (p.code == 62) {
@@ -281,7 +286,7 @@ bool ParseLayerEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
                 return Fail(r, p.line, "true colour " + Str(p) + " is out of range");
             layer.trueColour = static_cast<int32_t>(p.integer);
         } else if (p.code == 6) {
-            layer.lineType = Str(p);
+            layer.lineType = Name(r, p);
         }
     }
     if (layer.name.empty()) return Fail(r, line, "a layer without a name");
@@ -309,7 +314,7 @@ bool ParseLineTypeEntry(Reader& r, const std::vector<DxfPair>& g, int line) {
     int64_t declared = 0;
     for (const DxfPair& p : g) {
         if (p.code == 1001) break;
-        if (p.code == 2) lt.name = Str(p);
+        if (p.code == 2) lt.name = Name(r, p);
         if (p.code == 3) lt.description = Str(p);
         if (p.code == 73) {
             if (p.integer < 0 || static_cast<uint64_t>(p.integer) > g.size())
@@ -419,7 +424,7 @@ bool ParseBlocks(Reader& r) {
         DxfBlock block;
         block.line = p.line;
         for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
-            if (g[i].code == 2) block.name = Str(g[i]);
+            if (g[i].code == 2) block.name = Name(r, g[i]);
             if (g[i].code == 70) block.flags = static_cast<int>(g[i].integer);
             if (g[i].code == 10 && !ReadPoint(r, g, &i, &block.base)) return false;
         }
@@ -443,15 +448,26 @@ bool ParseSection(Reader& r, const std::string& section) {
     return true;
 }
 
+// The end of the bytes where EOF should stand. Small writers that make only an ENTITIES section often
+// stop after its ENDSEC: nothing is lost then, and the file is read to its end (and written back with
+// its EOF). Anywhere else the file was cut short, and what is lost cannot be told.
+bool EndWithoutEof(Reader& r, const std::string& lastSection) {
+    if (!r.error->message.empty()) return false;
+    if (lastSection != "ENTITIES") return Fail(r, r.cursor.line, "the file ends without EOF: it is cut short");
+    DxfLayout& layout = r.file->layout;
+    layout.eof = r.cursor.bytes.size();
+    layout.eofMissing = true;
+    if (layout.bodyStart == DxfLayout::npos) layout.bodyStart = layout.eof;
+    return true;
+}
+
 bool ParseSections(Reader& r) {
     std::set<std::string> seen;
+    std::string last;
     DxfLayout& layout = r.file->layout;
     for (;;) {
         DxfPair p;
-        if (!Take(r, &p)) {
-            if (!r.error->message.empty()) return false;
-            return Fail(r, r.cursor.line, "the file ends without EOF: it is cut short");
-        }
+        if (!Take(r, &p)) return EndWithoutEof(r, last);
         if (p.code != 0) return Fail(r, p.line, "expected SECTION, found group " + std::to_string(p.code));
         if (p.text == "EOF") {
             layout.eof = p.begin;
@@ -467,6 +483,7 @@ bool ParseSections(Reader& r) {
         if ((section == "BLOCKS" || section == "ENTITIES") && layout.bodyStart == DxfLayout::npos)
             layout.bodyStart = p.begin;
         if (!ParseSection(r, section)) return false;
+        last = section;
     }
 }
 

@@ -121,6 +121,8 @@ struct DxfEntity {
     double radius = 0.0, startDegrees = 0.0, endDegrees = 0.0;
     std::vector<DxfVertex> vertices;  // polylines
     bool closed = false;
+    bool worldVertices = false;  // a 3-D polyline: its vertices are world points, read where they lie level
+    double elevation = 0.0;      // a 3-D polyline's first vertex's height
     DxfSplineCurve spline;
     DxfEllipseCurve ellipse;
     // INSERT
@@ -191,7 +193,8 @@ struct DxfLayout {
     size_t tablesEnd = npos;     // the TABLES' ENDSEC
     size_t bodyStart = npos;     // the first BLOCKS or ENTITIES section, or EOF: where a missing TABLES goes
     size_t entitiesEnd = npos;   // the ENTITIES' ENDSEC
-    size_t eof = npos;           // the EOF group
+    size_t eof = npos;           // the EOF group (the end of the bytes when it is missing)
+    bool eofMissing = false;     // the file ends after its ENTITIES without EOF: written back with one
     std::vector<DxfTable> tables;
     std::string modelSpace;   // the handle of the *Model_Space block record, when there is one
     uint64_t nextHandle = 1;  // above every handle of the file and its $HANDSEED
@@ -209,6 +212,9 @@ struct DxfFile {
     std::vector<DxfBlock> blocks;
     std::vector<DxfEntity> entities;
     DxfLayout layout;
+    // The most significant digits any coordinate of a figure is written with: a writer that keeps 6 knows
+    // each value to 5e-6 of itself, and its ends meet only that closely.
+    int digits = 0;
     std::map<std::string, int> skipped;    // left out of the drawing while reading, by description
     std::map<std::string, int> unread;     // carried through unread: entity kinds, objects, classes ...
     std::map<std::string, int> tolerated;  // malformed groups in what is not read, by where they are

@@ -30,6 +30,7 @@ void OurXdata(const std::vector<DxfPair>& g, size_t* begin, size_t* end) {
 }  // namespace
 
 bool CheckCoordinate(Reader& r, const DxfPair& p) {
+    r.file->digits = std::max(r.file->digits, SignificantDigits(p.text));
     if (std::fabs(p.number) <= kMaxCoordinate) return true;
     return Fail(r, p.line,
                 "the value " + Str(p) + " of group " + std::to_string(p.code) + " is beyond the drawing's range (" +
@@ -73,11 +74,11 @@ bool CommonGroup(Reader& r, Fields* f, const DxfPair& p, DxfEntity* e, double ex
         case 8:
             if (!Once(r, f, p)) return false;
             if (p.text.empty()) return Fail(r, p.line, "an empty layer name");
-            e->layer = Str(p);
+            e->layer = Name(r, p);
             return true;
         case 6:
             if (!Once(r, f, p)) return false;
-            e->lineType = Str(p);
+            e->lineType = Name(r, p);
             return true;
         case 62:
             if (!Once(r, f, p)) return false;
@@ -152,8 +153,8 @@ bool ParseOurFigureMarks(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e)
             if (!need(2) || g[i + 1].code != 1000 || g[i + 2].code != 1000)
                 return Fail(r, p.line, "a PART mark needs a number and a name (1000 each)");
             e->hasPartMark = true;
-            e->partNumber = Str(g[i + 1]);
-            e->partName = Str(g[i + 2]);
+            e->partNumber = Name(r, g[i + 1]);
+            e->partName = Name(r, g[i + 2]);
             i += 2;
         } else {
             return Fail(r, p.line, "'" + word + "' is not one of our marks");
@@ -263,7 +264,7 @@ bool ParseInsert(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, Fields*
         switch (p.code) {
             case 2:
                 if (!Once(r, f, p)) return false;
-                e->block = Str(p);
+                e->block = Name(r, p);
                 break;
             case 10:
                 if (!Once(r, f, p) || !ReadPoint(r, g, &i, &e->a)) return false;
@@ -446,7 +447,7 @@ bool InterpretEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, int
     size_t xdata = XdataStart(g);
     for (size_t i = 0; i < xdata; ++i) {
         if (g[i].code == 5 && g[i].valid) e->handle = Str(g[i]);
-        if (g[i].code == 8 && !g[i].text.empty()) e->layer = Str(g[i]);
+        if (g[i].code == 8 && !g[i].text.empty()) e->layer = Name(r, g[i]);
         if (g[i].code == 67 && g[i].valid && g[i].integer == 1) e->paperSpace = true;
         if (g[i].code == 66 && g[i].valid) *follows = g[i].integer != 0;
     }
@@ -500,8 +501,10 @@ bool InterpretEntity(Reader& r, const std::vector<DxfPair>& g, DxfEntity* e, int
         if (p.code == 70) *polyFlags = static_cast<int>(p.integer);
     }
     e->closed = (*polyFlags & 1) != 0;
-    // 3-D polylines, meshes and polyface meshes are not plane figures.
-    if (*polyFlags & 8) e->skipped = "3-D polylines";
+    // A 3-D polyline's vertices are world points, whatever its extrusion: many programs write flat
+    // outlines so, and one whose vertices all lie at one height is a plane figure (ParseVertex tells).
+    if (*polyFlags & 8) e->planar = true, e->mirrored = false, e->worldVertices = true;
+    // Meshes and polyface meshes are not figures.
     if (*polyFlags & (16 | 64)) e->skipped = "polygon and polyface meshes";
     return true;
 }
@@ -512,10 +515,11 @@ bool ParseVertex(Reader& r, const std::vector<DxfPair>& g, int line, DxfEntity* 
     DxfVertex v;
     bool havePoint = false;
     int flags = 0;
+    double z = 0.0;
     for (size_t i = 0, end = XdataStart(g); i < end; ++i) {
         const DxfPair& p = g[i];
         if (p.code == 10) {
-            if (!Once(r, &f, p) || !ReadPoint(r, g, &i, &v.p)) return false;
+            if (!Once(r, &f, p) || !ReadPoint(r, g, &i, &v.p, &z)) return false;
             havePoint = true;
         } else if (p.code == 20) {
             return Fail(r, p.line, "group 20 without its x");
@@ -528,7 +532,11 @@ bool ParseVertex(Reader& r, const std::vector<DxfPair>& g, int line, DxfEntity* 
     }
     if (!havePoint) return Fail(r, line, "VERTEX without its position");
     // A spline's frame control points are not on the curve the polyline shows.
-    if (!(flags & 16)) poly->vertices.push_back(v);
+    if (flags & 16) return true;
+    if (poly->worldVertices && poly->vertices.empty()) poly->elevation = z;
+    bool level = std::fabs(z - poly->elevation) <= 1e-9 * std::max(1.0, std::fabs(poly->elevation));
+    if (poly->worldVertices && !level && poly->skipped.empty()) poly->skipped = "3-D polylines out of the drawing plane";
+    poly->vertices.push_back(v);
     return true;
 }
 

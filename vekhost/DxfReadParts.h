@@ -29,6 +29,8 @@ bool Next(Reader& r, DxfPair* p, const char* where);
 bool CollectGroups(Reader& r, std::vector<DxfPair>* groups);
 
 std::string Str(const DxfPair& p);
+// A name the file gives (of a layer, a line type, a block), in UTF-8 whatever the file's code page.
+std::string Name(Reader& r, const DxfPair& p);
 
 // Where extended data begins: the first 1001 group (or the end).
 size_t XdataStart(const std::vector<DxfPair>& g);

@@ -18,6 +18,10 @@ bool WriteBack(const DrawingExtras& extras, const WriteOptions& options, std::st
 
 namespace {
 
+// The code page of a drawing the host writes as a file of its own: the host's (its texts are CP949).
+constexpr const char* kFreshCodePage = "ANSI_949";
+
+
 using namespace dxfwrite;
 
 struct Tables {
@@ -160,7 +164,7 @@ struct Parts {
     std::map<int32_t, std::pair<std::string, std::string>> texts;  // number, name
 };
 
-Parts CollectParts(const std::vector<int32_t>& segs, Tables* t) {
+Parts CollectParts(const Writer& w, const std::vector<int32_t>& segs, Tables* t) {
     Parts p;
     for (int32_t seg : segs) {
         int32_t part = VekSgmGetParts(seg);
@@ -173,7 +177,7 @@ Parts CollectParts(const std::vector<int32_t>& segs, Tables* t) {
         std::string number = VekPtsGetNumber(part);
         std::string name = VekPtsGetPartsName(number.c_str());
         p.texts[part] = {number, name};
-        t->partBlocks[part] = BlockNameFor(name, number, &blockNames);
+        t->partBlocks[part] = Utf8ToText(BlockNameFor(name, number, &blockNames), w.encoding);
     }
     return p;
 }
@@ -238,8 +242,8 @@ void PartInsert(Writer& w, const Tables& t, const Parts& parts, int32_t part) {
     PointGroups(w, 10, Point2{0, 0});
     Group(w, 1001, kOurApplication);
     Group(w, 1000, "PART");
-    Group(w, 1000, parts.texts.at(part).first);
-    Group(w, 1000, parts.texts.at(part).second);
+    Group(w, 1000, Utf8ToText(parts.texts.at(part).first, w.encoding));
+    Group(w, 1000, Utf8ToText(parts.texts.at(part).second, w.encoding));
     ++w.report->parts;
     ++w.report->entities;
 }
@@ -281,7 +285,7 @@ void Body(Writer& w) {
     NameLayers(w, layers);
     std::vector<int32_t> segs = vekbuild::AllSegments();
     Tables t;
-    Parts parts = CollectParts(segs, &t);
+    Parts parts = CollectParts(w, segs, &t);
     SectionStart(w, "CLASSES");
     Group(w, 0, "ENDSEC");
     TablesSection(w, layers, &t, parts);
@@ -295,6 +299,7 @@ void Body(Writer& w) {
 bool FreshText(std::string* text, WriteReport* report, std::string* error) {
     Writer body;
     body.report = report;
+    body.encoding = EncodingOf(body.version, kFreshCodePage);
     report->version = body.version;
     Body(body);
     if (!body.fault.empty()) return *error = body.fault + ": the reader would refuse it", false;
@@ -305,7 +310,7 @@ bool FreshText(std::string* text, WriteReport* report, std::string* error) {
     Group(head, 9, "$ACADVER");
     Group(head, 1, body.version);
     Group(head, 9, "$DWGCODEPAGE");
-    Group(head, 3, "ANSI_949");
+    Group(head, 3, kFreshCodePage);
     Group(head, 9, "$HANDSEED");
     Group(head, 5, Hex(body.nextHandle));
     Group(head, 0, "ENDSEC");

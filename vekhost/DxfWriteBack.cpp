@@ -1,6 +1,7 @@
 // Writing a drawing back as the file it was read from: the file's own bytes, with the entities whose
 // figures the command changed replaced by those figures, the command's new figures added at the end
-// of the entities, and the layers, line types and our application added to the tables they need.
+// of the entities, the layers, line types and our application added to the tables they need, and the
+// EOF a file without one lacked (other readers refuse a file without it).
 #include <algorithm>
 #include <set>
 
@@ -80,13 +81,14 @@ Writer WriterFor(const DxfFile& f, WriteReport* report) {
     w.version = f.version;
     w.subclasses = HasSubclasses(f.version);
     w.trueColours = HasTrueColours(f.version);
+    w.encoding = EncodingOf(f.version, f.codePage);
     w.handles = f.layout.handles || w.subclasses;
     w.nextHandle = std::max<uint64_t>(f.layout.nextHandle, 1);
     std::vector<int32_t> layers = HostLayers();
     NameLayers(w, layers);
     const DxfTable* table = FindTable(f, "LAYER");
     for (int32_t layer : layers) {
-        std::string name = VekLyrGetName(layer);
+        std::string name = Utf8ToText(VekLyrGetName(layer), w.encoding);
         if (!name.empty() && HasEntry(table, name)) w.layerNames[layer] = name;
     }
     return w;
@@ -289,6 +291,10 @@ std::string Apply(const DxfFile& f, std::vector<Edit> edits) {
         from = std::max(from, e.end);
     }
     out.append(f.bytes, from, std::string::npos);
+    if (f.layout.eofMissing) {
+        if (!out.empty() && out.back() != '\n') out += f.layout.lineEnd;
+        out += InLineEnds("  0\nEOF\n", f.layout.lineEnd);
+    }
     return out;
 }
 

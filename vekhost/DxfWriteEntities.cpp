@@ -67,7 +67,7 @@ void NameLayers(Writer& w, const std::vector<int32_t>& layers) {
     for (int32_t layer : layers) taken.insert(std::to_string(layer));
     taken.insert("0");
     for (int32_t layer : layers) {
-        std::string name = TableName(VekLyrGetName(layer));
+        std::string name = Utf8ToText(TableName(VekLyrGetName(layer)), w.encoding);
         // A name of digits would read back as that layer number.
         bool digits = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
         if (name.empty() || digits || !taken.insert(UpperName(name)).second) name = std::to_string(layer);

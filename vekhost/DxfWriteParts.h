@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vekhost/DxfCodePage.h"
 #include "vekhost/DxfWrite.h"
 
 namespace vekhost {
@@ -19,6 +20,7 @@ struct Writer {
     bool handles = true;       // objects carry handles
     bool subclasses = true;    // R13 and later: subclass markers, owners, LWPOLYLINE
     bool trueColours = false;  // R2004 and later: group 420
+    DxfEncoding encoding;      // how the file writes names (the host's names are UTF-8)
     uint64_t nextHandle = 0x10;
     WriteReport* report = nullptr;
     std::map<int32_t, std::string> layerNames;  // host layer -> its name in the file
@@ -42,7 +44,8 @@ void PointGroups(Writer& w, int code, Point2 p);
 std::string TableName(const std::string& name);
 // The host's layers, in its order.
 std::vector<int32_t> HostLayers();
-// Unnamed layers by their number; named ones by their name, unless it is taken (then by number).
+// Unnamed layers by their number; named ones by their name (in the file's encoding), unless it is taken
+// (then by number).
 void NameLayers(Writer& w, const std::vector<int32_t>& layers);
 std::string LayerName(Writer& w, int32_t layer);
 

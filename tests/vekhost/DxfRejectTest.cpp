@@ -30,7 +30,7 @@ struct Case {
 const Case kCases[] = {
     {"empty.dxf", 0, "the file is empty"},
     {"truncated.dxf", 35, "group code 11 has no value: the file ends"},
-    {"no-eof.dxf", 28, "ends without EOF"},
+    {"no-eof-after-header.dxf", 10, "ends without EOF: it is cut short"},
     {"garbage-code.dxf", 19, "'1x0' is not a group code"},
     {"undefined-code.dxf", 19, "group code 85 is not defined"},
     {"missing-value.dxf", 19, "group code 10 has no value"},
