@@ -313,6 +313,24 @@ int32_t PartnerSide(MergeWork* w, int32_t piece, const IdList& pieces, const std
     return agreed == -2 ? -1 : agreed;
 }
 
+// True when B's piece, lying on A's outline, runs along a piece of A that lies on B's outline the other
+// way round than two outlines of one sense run where they overlap: the two insides lie on either side of
+// the stretch (a figure set against the other's side, from without or from within its notch), so the
+// stretch lies inside the union. A piece whose ends meet tells no way round.
+bool RunsAgainst(MergeWork* w, int32_t pieceB, const IdList& piecesA, const std::vector<int32_t>& sidesA,
+                 bool sameSense) {
+    const Point2 head = HeadPoint(w, pieceB), tail = TailPoint(w, pieceB);
+    const double e = geometry::kEpsilon;
+    if (Near(head, tail, e)) return false;
+    for (size_t i = 0; i < piecesA.size(); ++i) {
+        if (sidesA[i] != kOnOutline) continue;
+        const Point2 h = HeadPoint(w, piecesA[i]), t = TailPoint(w, piecesA[i]);
+        const bool along = Near(h, head, e) && Near(t, tail, e), against = Near(h, tail, e) && Near(t, head, e);
+        if (along || against) return against == sameSense;
+    }
+    return false;
+}
+
 void DeletePieces(const std::vector<bool>& drop, IdList* pieces) {
     for (size_t j = pieces->size(); j-- > 0;) {
         if (!drop[j]) continue;
@@ -329,17 +347,28 @@ void DeletePieces(const std::vector<bool>& drop, IdList* pieces) {
 // points decides. Where that one lies clearly inside, the piece on the outline is the boundary and stays;
 // where it lies clearly outside, the piece on the outline is covered and goes; where it too lies on the
 // outline, the rule for shared stretches holds. Without that, a grazing piece of A and B's piece inside
-// it would both go and leave the walk a gap.
+// it would both go and leave the walk a gap. A stretch where the two outlines run against each other has
+// their insides on either side: it lies within the union, and B's piece goes too. Kept, it would offer
+// the walk a way across the union (a triangle set on the floor of a U's notch, both pieces ending where
+// the triangle's sides begin, and the walk taking the stretch lost the triangle).
 void DropCovered(MergeWork* w) {
     const std::vector<int32_t> sidesA = PieceSides(w, w->piecesA, w->listB),
                                sidesB = PieceSides(w, w->piecesB, w->listA);
+    const int32_t senseA = VekFigGetDirection(w->copyA), senseB = VekFigGetDirection(w->copyB);
+    const bool sensesKnown = senseA != -1 && senseB != -1;
     std::vector<bool> dropA(sidesA.size()), dropB(sidesB.size());
     for (size_t j = 0; j < sidesA.size(); ++j)
         dropA[j] = sidesA[j] == kInside ||
                    (sidesA[j] == kOnOutline && PartnerSide(w, w->piecesA[j], w->piecesB, sidesB) != kInside);
-    for (size_t j = 0; j < sidesB.size(); ++j)
-        dropB[j] = sidesB[j] == kInside ||
-                   (sidesB[j] == kOnOutline && PartnerSide(w, w->piecesB[j], w->piecesA, sidesA) == kOutside);
+    for (size_t j = 0; j < sidesB.size(); ++j) {
+        if (sidesB[j] != kOnOutline) {
+            dropB[j] = sidesB[j] == kInside;
+            continue;
+        }
+        int32_t partner = PartnerSide(w, w->piecesB[j], w->piecesA, sidesA);
+        dropB[j] = partner == kOutside || (partner == kOnOutline && sensesKnown &&
+                                           RunsAgainst(w, w->piecesB[j], w->piecesA, sidesA, senseA == senseB));
+    }
     DeletePieces(dropA, &w->piecesA);
     DeletePieces(dropB, &w->piecesB);
 }

@@ -221,6 +221,13 @@ int32_t UShape() {
     return vekbuild::Polygon(1, {{0, 0}, {0, 60}, {20, 60}, {20, 20}, {60, 20}, {60, 60}, {80, 60}, {80, 0}});
 }
 
+// A square frame of side 100 and wall 10 whose inside opens through a gap 20 wide in its bottom wall.
+int32_t OpenFrame() {
+    const std::vector<Point2> corners{{0, 0},   {0, 100}, {100, 100}, {100, 0}, {60, 0},  {60, 10},
+                                      {90, 10}, {90, 90}, {10, 90},   {10, 10}, {40, 10}, {40, 0}};
+    return vekbuild::Polygon(1, corners);
+}
+
 const Layout kLayouts[] = {
     {"rectangles of different heights side by side",
      [] {
@@ -262,6 +269,13 @@ const Layout kLayouts[] = {
     {"a square in a U's notch, 2 apart",
      [] {
          return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 32, 32, 48, 48)};
+     },
+     true},
+    // The square's contour (25..75) lies 10 within the contour of the frame's inside (15..85), which opens
+    // through a channel 10 wide below: the bridge sits on the inside's floor, from within.
+    {"a square inside a frame open below",
+     [] {
+         return std::vector<int32_t>{OpenFrame(), vekbuild::Rectangle(1, 30, 30, 70, 70)};
      },
      true},
     {"one contour inside another",
