@@ -243,6 +243,69 @@ void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], 
     }
 }
 
+// True when p lies on the element (a line's ends included, an arc's too).
+bool OnRecord(const ElementRecord& rec, Point2 p) {
+    if (rec.kind == kKindLine) return VekAriOnchkLine(&rec, &p) >= 1;
+    return rec.kind == kKindArc && VekAriOnchkArc(&rec, &p) == 2;
+}
+
+// Where a piece that ends at p runs through p again further along: the vertex to cut it at first, so that
+// p is no longer its end (the end of its first element not at p from its head, the start of its last such
+// element from its tail), found before the element that runs through p. False when it does not.
+bool PassesAgain(const FigureListBuffer& list, Point2 p, bool atHead, Point2* vertex) {
+    const int32_t n = list.count;
+    const ElementRecord* r = list.records();
+    int32_t v = -1;
+    for (int32_t i = 0; i < n && v == -1; ++i) {
+        const ElementRecord& rec = r[atHead ? i : n - 1 - i];
+        if (!Near(atHead ? LastPoint(rec) : FirstPoint(rec), p, geometry::kEpsilon)) v = i;
+    }
+    for (int32_t i = v + 1; v != -1 && i < n; ++i)
+        if (OnRecord(r[atHead ? i : n - 1 - i], p)) {
+            *vertex = atHead ? LastPoint(r[v]) : FirstPoint(r[n - 1 - v]);
+            return true;
+        }
+    return false;
+}
+
+// Cuts the piece where it runs through one of the points again after ending at it: first at a vertex, so
+// that the point is no longer its end, then at the point. The new pieces are appended. False when it does
+// not run through any of them again, or the host refuses a cut.
+bool CutOnceMore(const MergeWork& w, const Point2 (&points)[kCrossingSlots], int32_t n, int32_t piece, IdList* pieces) {
+    FigureListBuffer list;
+    if (!ReadFigureList(w.Ref(piece), kFigureListCapacity, &list) || list.count < 2) return false;
+    const Point2 ends[2] = {FirstPoint(list.records()[0]), LastPoint(list.records()[list.count - 1])};
+    for (int32_t i = 1; i <= n; ++i)
+        for (bool atHead : {true, false}) {
+            Point2 vertex{};
+            if (!Near(ends[atHead ? 0 : 1], points[i], geometry::kEpsilon) ||
+                !PassesAgain(list, points[i], atHead, &vertex))
+                continue;
+            FigureRef ref = w.Ref(piece);
+            int32_t ids[2] = {-1, -1};
+            if (VekFigDivide(&ref, &vertex, ids) == -1 || ids[1] == -1 || ids[1] == ids[0]) return false;
+            pieces->push_back(ids[1]);
+            FigureRef rest = w.Ref(atHead ? ids[1] : ids[0]);
+            int32_t more[2] = {-1, -1};
+            if (VekFigDivide(&rest, &points[i], more) != -1 && more[1] != -1 && more[1] != more[0])
+                pieces->push_back(more[1]);
+            return true;
+        }
+    return false;
+}
+
+// A piece that ends at a crossing point and runs through it again further along is cut there too. The host
+// cuts a chain where it first finds the point, and at the chain's end it finds nothing to cut; yet where
+// two contours touched along a stretch, the outline has a notch narrower than the tolerance at the
+// stretch's end, and a crossing there lies on both of the notch's sides. Left whole, the piece would run
+// from inside the other figure (the notch's tip) to far outside it, and its side would be read from the
+// tip: a bridge ending by such a notch lost the rest of the outline. A piece that was cut is looked at
+// again, as are the pieces cut from it.
+void CutWherePassingAgain(const MergeWork& w, const Point2 (&points)[kCrossingSlots], int32_t n, IdList* pieces) {
+    for (size_t j = 0; j < pieces->size();)
+        if (!CutOnceMore(w, points, n, (*pieces)[j], pieces)) ++j;
+}
+
 // The points of an element the side of a piece is read from: its middle, then its quarter points (the
 // middles of its halves). An element too short for its halves' ends to lie clearly apart has only its
 // middle: a half of an arc whose ends met within the tolerance would read as a full turn.
@@ -541,6 +604,8 @@ bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points
     w->piecesB.push_back(b);
     CutAtCrossings(*w, points, n, &w->piecesA);
     CutAtCrossings(*w, points, n, &w->piecesB);
+    CutWherePassingAgain(*w, points, n, &w->piecesA);
+    CutWherePassingAgain(*w, points, n, &w->piecesB);
 
     DropCovered(w);
     DropDuplicates(w, w->piecesA, &w->piecesB);

@@ -279,6 +279,15 @@ const Layout kLayouts[] = {
          return std::vector<int32_t>{OpenFrame(), vekbuild::Rectangle(1, 30, 30, 70, 70)};
      },
      true},
+    // The contours of the lower two touch along x = 15 from y = 10 to 14, leaving a notch narrower than the
+    // tolerance below (15, 10); the upper figure, 0.06 wider on the left, is bridged to the right one by a
+    // tangent that touches its corner arc 0.006 below that notch and crosses both of its sides.
+    {"a bridge from beside the notch where two contours touch along a stretch",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 20, 10, 40, 20), vekbuild::Rectangle(1, 0, 5, 10, 14),
+                                     vekbuild::Rectangle(1, 19.94, 60, 41, 70)};
+     },
+     false},
     {"one contour inside another",
      [] {
          return std::vector<int32_t>{vekbuild::Rectangle(1, 30, 20, 50, 40), vekbuild::Rectangle(1, 0, 0, 100, 60)};
