@@ -84,6 +84,42 @@ std::vector<FigureRef> ScatteredInputs(const std::vector<Scattered>& figures) {
     return inputs;
 }
 
+// The contours (at 5, corners of at least 3) of the figures that `draw` makes, as the inputs of a merge: the
+// merged row takes the figures' own contours, arcs and all, not the figures.
+std::vector<FigureRef> ContourInputs(const std::vector<int32_t>& figures) {
+    std::vector<FigureRef> inputs(1, FigureRef{0, -1});
+    for (int32_t figure : figures) {
+        FigureRef contour{0, -1};
+        if (MakeContourClearance(kRow11, FigureRef{1, figure}, &contour, 5.0, 3.0)) inputs.push_back(contour);
+    }
+    return inputs;
+}
+
+// k gears of m lines each (m / 4 teeth of pitch 8, radius about 1.27 m), five in a row, their contours
+// apart by a fifth of a gear's radius: each step a bridge to the neighbour.
+std::vector<int32_t> GearsApart(int k, int m) {
+    const double pitch = 2.0 * (8.0 * (m / 4) / (2.0 * kPi)) * 1.2 + 10.0;
+    std::vector<int32_t> figures;
+    for (int i = 0; i < k; ++i) {
+        int32_t gear = Gear(m);
+        Point2 origin{0, 0}, to{(i % 5) * pitch, (i / 5) * pitch};
+        int32_t moved = VekSgmEditSegment(gear, &origin, &to, 0.0, 1.0, 0);
+        VekSgmDeleteSegment(gear);
+        figures.push_back(moved);
+    }
+    return figures;
+}
+
+// k squares of side 10 in rows of 20, 14 apart: their contours lie 4 apart, every step a bridge.
+std::vector<int32_t> SquaresApart(int k) {
+    std::vector<int32_t> figures;
+    for (int i = 0; i < k; ++i) {
+        double x = (i % 20) * 24.0, y = (i / 20) * 24.0;
+        figures.push_back(vekbuild::Rectangle(1, x, y, x + 10, y + 10));
+    }
+    return figures;
+}
+
 // ---- The comparison engine: the same figures --------------------------------------------------------------
 
 #ifdef TRELMOR_BENCH_GEOS
@@ -188,6 +224,26 @@ void RegisterMerged() {
                 },
                 !overlapping);
         }
+    // How the merge grows with the size of the figures (10 gears of m lines) and with their number (k gears
+    // of 500 lines; k squares), merging the figures' contours.
+    for (int m : {250, 500, 1000, 2000})
+        benchmark::RegisterBenchmark(("merged-gears-of/" + std::to_string(m) + "/trelmor").c_str(),
+                                     [=](benchmark::State& state) {
+                                         RunMerged(state, [=] { return ContourInputs(GearsApart(10, m)); });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    for (int k : {2, 5, 10, 20})
+        benchmark::RegisterBenchmark(("merged-gears/" + std::to_string(k) + "/trelmor").c_str(),
+                                     [=](benchmark::State& state) {
+                                         RunMerged(state, [=] { return ContourInputs(GearsApart(k, 500)); });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    for (int k : {50, 100, 200, 300})
+        benchmark::RegisterBenchmark(("merged-squares/" + std::to_string(k) + "/trelmor").c_str(),
+                                     [=](benchmark::State& state) {
+                                         RunMerged(state, [=] { return ContourInputs(SquaresApart(k)); });
+                                     })
+            ->Unit(benchmark::kMillisecond);
     for (int k : {2, 10, 99}) {
         std::vector<Scattered> figures = Scatter(k);
         std::string name = "merged-scattered/" + std::to_string(k);

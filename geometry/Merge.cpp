@@ -243,6 +243,69 @@ void CutAtCrossings(const MergeWork& w, const Point2 (&points)[kCrossingSlots], 
     }
 }
 
+// True when p lies on the element (a line's ends included, an arc's too).
+bool OnRecord(const ElementRecord& rec, Point2 p) {
+    if (rec.kind == kKindLine) return VekAriOnchkLine(&rec, &p) >= 1;
+    return rec.kind == kKindArc && VekAriOnchkArc(&rec, &p) == 2;
+}
+
+// Where a piece that ends at p runs through p again further along: the vertex to cut it at first, so that
+// p is no longer its end (the end of its first element not at p from its head, the start of its last such
+// element from its tail), found before the element that runs through p. False when it does not.
+bool PassesAgain(const FigureListBuffer& list, Point2 p, bool atHead, Point2* vertex) {
+    const int32_t n = list.count;
+    const ElementRecord* r = list.records();
+    int32_t v = -1;
+    for (int32_t i = 0; i < n && v == -1; ++i) {
+        const ElementRecord& rec = r[atHead ? i : n - 1 - i];
+        if (!Near(atHead ? LastPoint(rec) : FirstPoint(rec), p, geometry::kEpsilon)) v = i;
+    }
+    for (int32_t i = v + 1; v != -1 && i < n; ++i)
+        if (OnRecord(r[atHead ? i : n - 1 - i], p)) {
+            *vertex = atHead ? LastPoint(r[v]) : FirstPoint(r[n - 1 - v]);
+            return true;
+        }
+    return false;
+}
+
+// Cuts the piece where it runs through one of the points again after ending at it: first at a vertex, so
+// that the point is no longer its end, then at the point. The new pieces are appended. False when it does
+// not run through any of them again, or the host refuses a cut.
+bool CutOnceMore(const MergeWork& w, const Point2 (&points)[kCrossingSlots], int32_t n, int32_t piece, IdList* pieces) {
+    FigureListBuffer list;
+    if (!ReadFigureList(w.Ref(piece), kFigureListCapacity, &list) || list.count < 2) return false;
+    const Point2 ends[2] = {FirstPoint(list.records()[0]), LastPoint(list.records()[list.count - 1])};
+    for (int32_t i = 1; i <= n; ++i)
+        for (bool atHead : {true, false}) {
+            Point2 vertex{};
+            if (!Near(ends[atHead ? 0 : 1], points[i], geometry::kEpsilon) ||
+                !PassesAgain(list, points[i], atHead, &vertex))
+                continue;
+            FigureRef ref = w.Ref(piece);
+            int32_t ids[2] = {-1, -1};
+            if (VekFigDivide(&ref, &vertex, ids) == -1 || ids[1] == -1 || ids[1] == ids[0]) return false;
+            pieces->push_back(ids[1]);
+            FigureRef rest = w.Ref(atHead ? ids[1] : ids[0]);
+            int32_t more[2] = {-1, -1};
+            if (VekFigDivide(&rest, &points[i], more) != -1 && more[1] != -1 && more[1] != more[0])
+                pieces->push_back(more[1]);
+            return true;
+        }
+    return false;
+}
+
+// A piece that ends at a crossing point and runs through it again further along is cut there too. The host
+// cuts a chain where it first finds the point, and at the chain's end it finds nothing to cut; yet where
+// two contours touched along a stretch, the outline has a notch narrower than the tolerance at the
+// stretch's end, and a crossing there lies on both of the notch's sides. Left whole, the piece would run
+// from inside the other figure (the notch's tip) to far outside it, and its side would be read from the
+// tip: a bridge ending by such a notch lost the rest of the outline. A piece that was cut is looked at
+// again, as are the pieces cut from it.
+void CutWherePassingAgain(const MergeWork& w, const Point2 (&points)[kCrossingSlots], int32_t n, IdList* pieces) {
+    for (size_t j = 0; j < pieces->size();)
+        if (!CutOnceMore(w, points, n, (*pieces)[j], pieces)) ++j;
+}
+
 // The points of an element the side of a piece is read from: its middle, then its quarter points (the
 // middles of its halves). An element too short for its halves' ends to lie clearly apart has only its
 // middle: a half of an arc whose ends met within the tolerance would read as a full turn.
@@ -313,6 +376,24 @@ int32_t PartnerSide(MergeWork* w, int32_t piece, const IdList& pieces, const std
     return agreed == -2 ? -1 : agreed;
 }
 
+// True when B's piece, lying on A's outline, runs along a piece of A that lies on B's outline the other
+// way round than two outlines of one sense run where they overlap: the two insides lie on either side of
+// the stretch (a figure set against the other's side, from without or from within its notch), so the
+// stretch lies inside the union. A piece whose ends meet tells no way round.
+bool RunsAgainst(MergeWork* w, int32_t pieceB, const IdList& piecesA, const std::vector<int32_t>& sidesA,
+                 bool sameSense) {
+    const Point2 head = HeadPoint(w, pieceB), tail = TailPoint(w, pieceB);
+    const double e = geometry::kEpsilon;
+    if (Near(head, tail, e)) return false;
+    for (size_t i = 0; i < piecesA.size(); ++i) {
+        if (sidesA[i] != kOnOutline) continue;
+        const Point2 h = HeadPoint(w, piecesA[i]), t = TailPoint(w, piecesA[i]);
+        const bool along = Near(h, head, e) && Near(t, tail, e), against = Near(h, tail, e) && Near(t, head, e);
+        if (along || against) return against == sameSense;
+    }
+    return false;
+}
+
 void DeletePieces(const std::vector<bool>& drop, IdList* pieces) {
     for (size_t j = pieces->size(); j-- > 0;) {
         if (!drop[j]) continue;
@@ -329,17 +410,28 @@ void DeletePieces(const std::vector<bool>& drop, IdList* pieces) {
 // points decides. Where that one lies clearly inside, the piece on the outline is the boundary and stays;
 // where it lies clearly outside, the piece on the outline is covered and goes; where it too lies on the
 // outline, the rule for shared stretches holds. Without that, a grazing piece of A and B's piece inside
-// it would both go and leave the walk a gap.
+// it would both go and leave the walk a gap. A stretch where the two outlines run against each other has
+// their insides on either side: it lies within the union, and B's piece goes too. Kept, it would offer
+// the walk a way across the union (a triangle set on the floor of a U's notch, both pieces ending where
+// the triangle's sides begin, and the walk taking the stretch lost the triangle).
 void DropCovered(MergeWork* w) {
     const std::vector<int32_t> sidesA = PieceSides(w, w->piecesA, w->listB),
                                sidesB = PieceSides(w, w->piecesB, w->listA);
+    const int32_t senseA = VekFigGetDirection(w->copyA), senseB = VekFigGetDirection(w->copyB);
+    const bool sensesKnown = senseA != -1 && senseB != -1;
     std::vector<bool> dropA(sidesA.size()), dropB(sidesB.size());
     for (size_t j = 0; j < sidesA.size(); ++j)
         dropA[j] = sidesA[j] == kInside ||
                    (sidesA[j] == kOnOutline && PartnerSide(w, w->piecesA[j], w->piecesB, sidesB) != kInside);
-    for (size_t j = 0; j < sidesB.size(); ++j)
-        dropB[j] = sidesB[j] == kInside ||
-                   (sidesB[j] == kOnOutline && PartnerSide(w, w->piecesB[j], w->piecesA, sidesA) == kOutside);
+    for (size_t j = 0; j < sidesB.size(); ++j) {
+        if (sidesB[j] != kOnOutline) {
+            dropB[j] = sidesB[j] == kInside;
+            continue;
+        }
+        int32_t partner = PartnerSide(w, w->piecesB[j], w->piecesA, sidesA);
+        dropB[j] = partner == kOutside || (partner == kOnOutline && sensesKnown &&
+                                           RunsAgainst(w, w->piecesB[j], w->piecesA, sidesA, senseA == senseB));
+    }
     DeletePieces(dropA, &w->piecesA);
     DeletePieces(dropB, &w->piecesB);
 }
@@ -512,6 +604,8 @@ bool MergeCrossing(FigureRef* a, int32_t b, int32_t layer, const Point2 (&points
     w->piecesB.push_back(b);
     CutAtCrossings(*w, points, n, &w->piecesA);
     CutAtCrossings(*w, points, n, &w->piecesB);
+    CutWherePassingAgain(*w, points, n, &w->piecesA);
+    CutWherePassingAgain(*w, points, n, &w->piecesB);
 
     DropCovered(w);
     DropDuplicates(w, w->piecesA, &w->piecesB);

@@ -422,12 +422,20 @@ bool MergeAll(MergeRun* run) {
 }
 
 // What every merged outline must hold: every input, the points along its pieces inside it or on its outline.
+// Those are three points for every element of every input, each judged against the whole outline: asked of
+// the host one at a time, that grows as the square of the elements (seconds for ten gears of 2000 teeth'
+// sides), so the points are located against the outline's pieces at their own height.
 bool HoldsEveryInput(const MergeRun& run) {
     FigureListBuffer list;
-    if (!ReadFigureList(run.outline, kFigureListCapacity, &list) || list.count < 1) return false;
+    bridge::Shape outline;
+    if (!ReadFigureList(run.outline, kFigureListCapacity, &list) || list.count < 1 ||
+        !bridge::ShapeFromRecords(list.records(), list.count, &outline))
+        return false;
+    bridge::Locator locator;
+    bridge::BuildLocator(outline, &locator);
     for (const Input& in : run.inputs)
         for (Point2 p : PiecePoints(in.shape))
-            if (VekAriIochkPnt(list.records(), list.count, &p) == 1) return false;
+            if (bridge::Locate(locator, p) == 1) return false;
     return true;
 }
 

@@ -319,7 +319,97 @@ void CommonTangents(const Touch& t1, const Touch& t2, std::vector<Bridge>* lines
     }
 }
 
+// ---- Locating points -------------------------------------------------------------------------------------
+
+Point2 OnCircle(const Piece& arc, double angle) { return Add(arc.centre, Scale(Unit(angle), arc.radius)); }
+
+// The arc from `from` to `to` cut where it passes its circle's highest or lowest point (angles pi/2 + k pi
+// along its sweep); the cuts lie on the circle, the ends stay where they are given.
+void AddMonotoneParts(const Piece& arc, Point2 from, Point2 to, std::vector<Piece>* parts) {
+    const double sign = arc.sweep < 0.0 ? -1.0 : 1.0, span = std::fabs(arc.sweep);
+    // The first cut: how far along the sweep the next angle pi/2 + k pi lies (strictly past the start).
+    double along = sign > 0.0 ? Wrap(kPi / 2.0 - arc.startAngle) : Wrap(arc.startAngle - kPi / 2.0);
+    along = std::fmod(along, kPi);
+    if (along <= 0.0) along += kPi;
+    double done = 0.0;
+    Point2 start = from;
+    for (; along < span; along += kPi) {
+        Piece part = arc;
+        part.startAngle = arc.startAngle + sign * done;
+        part.sweep = sign * (along - done);
+        part.from = start;
+        part.to = OnCircle(arc, arc.startAngle + sign * along);
+        parts->push_back(part);
+        start = part.to;
+        done = along;
+    }
+    Piece last = arc;
+    last.startAngle = arc.startAngle + sign * done;
+    last.sweep = sign * (span - done);
+    last.from = start;
+    last.to = to;
+    parts->push_back(last);
+}
+
+double PartDistance(const Piece& part, Point2 p) {
+    if (!part.isArc) return PointSegmentDistance(p, part.from, part.to);
+    if (OnSpan(part, std::atan2(p.y - part.centre.y, p.x - part.centre.x)))
+        return std::fabs(Distance(p, part.centre) - part.radius);
+    return std::min(Distance(p, part.from), Distance(p, part.to));
+}
+
+// Where the part passes the height y, which lies between its ends' heights: along a line by its ends, on
+// an arc (which rises or falls all along, within one half of its circle) on the side of its middle.
+double CrossingX(const Piece& part, double y) {
+    if (!part.isArc) return part.from.x + (part.to.x - part.from.x) * (y - part.from.y) / (part.to.y - part.from.y);
+    double dy = y - part.centre.y, h = std::sqrt(std::max(0.0, part.radius * part.radius - dy * dy));
+    return std::cos(part.startAngle + part.sweep / 2.0) < 0.0 ? part.centre.x - h : part.centre.x + h;
+}
+
 }  // namespace
+
+void BuildLocator(const Shape& outline, Locator* out) {
+    *out = Locator();
+    const size_t n = outline.pieces.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Piece& p = outline.pieces[i];
+        Point2 to = outline.pieces[(i + 1) % n].from;
+        if (!p.isArc) {
+            Piece line = p;
+            line.to = to;
+            out->parts.push_back(line);
+        } else {
+            AddMonotoneParts(p, p.from, to, &out->parts);
+        }
+    }
+    out->yMin = outline.yMin - kEpsilon;
+    const double height = outline.yMax - outline.yMin + 2.0 * kEpsilon;
+    const size_t count = std::clamp<size_t>(out->parts.size() / 4, 1, 1 << 14);
+    out->slabHeight = height > 0.0 ? height / static_cast<double>(count) : 1.0;
+    out->slabs.assign(count, {});
+    auto slabOf = [&](double y) {
+        double k = std::floor((y - out->yMin) / out->slabHeight);
+        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(count - 1)));
+    };
+    for (uint32_t j = 0; j < out->parts.size(); ++j) {
+        const Piece& part = out->parts[j];
+        double lo = std::min(part.from.y, part.to.y) - kEpsilon, hi = std::max(part.from.y, part.to.y) + kEpsilon;
+        for (size_t k = slabOf(lo), last = slabOf(hi); k <= last; ++k) out->slabs[k].push_back(j);
+    }
+}
+
+int32_t Locate(const Locator& locator, Point2 p) {
+    if (locator.slabs.empty()) return 1;
+    double k = std::floor((p.y - locator.yMin) / locator.slabHeight);
+    if (k < 0.0 || k >= static_cast<double>(locator.slabs.size())) return 1;
+    bool inside = false;
+    for (uint32_t j : locator.slabs[static_cast<size_t>(k)]) {
+        const Piece& part = locator.parts[j];
+        if (PartDistance(part, p) < kEpsilon) return 2;
+        if ((part.from.y > p.y) != (part.to.y > p.y) && CrossingX(part, p.y) > p.x) inside = !inside;
+    }
+    return inside ? 0 : 1;
+}
 
 double BoundsGap(const Shape& a, const Shape& b) {
     double dx = std::max({0.0, b.xMin - a.xMax, a.xMin - b.xMax});

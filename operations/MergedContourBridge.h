@@ -41,6 +41,24 @@ double BoundsGap(const Shape& a, const Shape& b);
 // larger one is answered as some distance no smaller than atLeast.
 double Gap(const Shape& a, const Shape& b, double atLeast);
 
+// Where points lie against one closed outline, for many points at once: the outline's pieces cut where they
+// turn up or down (so that each rises or falls all along), listed by the horizontal slabs their heights
+// span, so that a point is judged from the pieces at its height rather than from all of them.
+struct Locator {
+    std::vector<Piece> parts;  // the pieces, arcs cut at their highest and lowest points; chained end to start
+    double yMin = 0.0, slabHeight = 1.0;
+    std::vector<std::vector<uint32_t>> slabs;  // per slab, the parts whose heights (within kEpsilon) reach it
+};
+
+// The locator of the shape's outline, taken as closed: each piece runs from its own start to the next
+// one's, so that the host's ends, which may lie up to 1e-6 apart, leave no gap for a ray to slip through.
+void BuildLocator(const Shape& outline, Locator* out);
+
+// Where p lies against the outline: 2 within kEpsilon of it, else 0 inside and 1 outside (by the
+// crossings of the ray from p towards +x, each part counted where it passes p's height, its lower end
+// in and its upper end out, so that a vertex or an arc's top at that height counts once or not at all).
+int32_t Locate(const Locator& locator, Point2 p);
+
 // A bridge: two lines from P to N, a1 -> b1 and a2 -> b2, and the region they close with P and N.
 struct Bridge {
     Point2 a1{}, b1{}, a2{}, b2{};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "hostapi/VekLib.h"
@@ -198,6 +199,70 @@ TEST_F(MergeTest, CurvedAndTouchingOutlinesAgainstClosedFormAreas) {
     }
     ExpectSegmentsLeft(results);
     ExpectMessage(nullptr);
+}
+
+// A U of 80 x 60 whose notch is 40 wide and 40 deep (area 3200), and a square frame of side 100 and wall
+// 10 whose inside opens through a gap 20 wide in its bottom wall (area 3400); both clockwise.
+int32_t NotchedU() {
+    return vekbuild::Polygon(1, {{0, 0}, {0, 60}, {20, 60}, {20, 20}, {60, 20}, {60, 60}, {80, 60}, {80, 0}});
+}
+int32_t OpenFrame() {
+    const std::vector<Point2> corners{{0, 0},   {0, 100}, {100, 100}, {100, 0}, {60, 0},  {60, 10},
+                                      {90, 10}, {90, 90}, {10, 90},   {10, 10}, {40, 10}, {40, 0}};
+    return vekbuild::Polygon(1, corners);
+}
+// The rectangle (0,0)-(40,20) with a round bite of radius 10 out of its top about (20,20), and the half
+// disc that fills the bite: the two run along the bite's arc against each other.
+int32_t BittenRectangle() {
+    int32_t seg = NewSegment(1);
+    AddLine(seg, {0, 0}, {0, 20});
+    AddLine(seg, {0, 20}, {10, 20});
+    AddArc(seg, {20, 20}, {10, 20}, {30, 20}, kArcCounterClockwise);
+    AddLine(seg, {30, 20}, {40, 20});
+    AddLine(seg, {40, 20}, {40, 0});
+    AddLine(seg, {40, 0}, {0, 0});
+    VekFigSetClosed(seg, 1);
+    return seg;
+}
+int32_t BiteFiller() {
+    int32_t seg = NewSegment(1);
+    AddArc(seg, {20, 20}, {30, 20}, {10, 20}, kArcClockwise);
+    AddLine(seg, {10, 20}, {30, 20});
+    VekFigSetClosed(seg, 1);
+    return seg;
+}
+
+// A figure set against the other's side meets it at the two ends of the stretch they share, and the two
+// run along it against each other: the stretch lies inside the union. From within a notch or a cavity the
+// stretch lies farther out than the figure's own first side, so a walk offered it went across and lost
+// the figure. Areas add up, whichever of the two is A.
+TEST_F(MergeTest, FiguresSetAgainstASideFromWithinANotchAreKept) {
+    struct Row {
+        const char* what;
+        int32_t (*a)();
+        std::vector<Point2> b;  // a polygon, clockwise; empty: the bite's filler
+        double area;
+    };
+    const Row rows[] = {
+        {"a triangle on the notch's floor", NotchedU, {{35, 20}, {40, 30}, {45, 20}}, 3200 + 50},
+        {"a square against the notch's wall", NotchedU, {{20, 40}, {20, 50}, {30, 50}, {30, 40}}, 3200 + 100},
+        {"a square filling the notch's corner", NotchedU, {{20, 20}, {20, 30}, {30, 30}, {30, 20}}, 3200 + 100},
+        {"a triangle on the cavity's floor", OpenFrame, {{70, 10}, {75, 20}, {80, 10}}, 3400 + 50},
+        {"a triangle under the cavity's roof", OpenFrame, {{30, 90}, {40, 90}, {35, 80}}, 3400 + 50},
+        {"a triangle on the frame's outside", OpenFrame, {{70, 100}, {75, 110}, {80, 100}}, 3400 + 50},
+        {"the half disc filling a round bite", BittenRectangle, {}, 800},
+    };
+    for (const Row& r : rows)
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (swapped ? ", swapped" : ""));
+            VekHstReset();
+            int32_t first = r.a(), second = r.b.empty() ? BiteFiller() : vekbuild::Polygon(1, r.b);
+            FigureRef a = Ref(swapped ? second : first);
+            ASSERT_TRUE(MergeOutline(&a, swapped ? first : second, kLayer));
+            EXPECT_TRUE(VekFigIsClosed(a.id));
+            EXPECT_NEAR(OutlineArea(a.id), r.area, 1e-9 * r.area);
+            EXPECT_EQ(VekHstMessageCount(), 0);
+        }
 }
 
 // The contour of the 40 x 20 rectangle at distance 5 grows from a copy of the rectangle by one stadium

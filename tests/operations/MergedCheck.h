@@ -121,4 +121,31 @@ inline void ExpectMerged(const std::string& name, const std::vector<Shape>& cont
     }
 }
 
+// What the merged outline owes the figures themselves, as their contours at x with corners of at least R
+// do: it comes no nearer than x to any of them (less 1e-6), measured element against element, and where
+// R > x no arc that turns with it has a radius below R (less 1e-6, or lies within 1e-6 of an arc of R),
+// but the circles of the figures that are circles: a circle's contour is the circle r + x, whatever R.
+inline void ExpectClearOfFigures(const std::string& name, const std::vector<Shape>& figures, const Shape& merged,
+                                 double x, double R) {
+    double nearest = 1e300;
+    for (const ElementRecord& m : merged)
+        for (const Shape& f : figures)
+            for (const ElementRecord& e : f) nearest = std::min(nearest, contourcheck::ElementGap(m, e));
+    EXPECT_GE(nearest, x - 1e-6) << name << ": nearer than x to a figure";
+    if (!(R > x)) return;
+    auto circleContour = [&](const ElementRecord& arc) {
+        return std::any_of(figures.begin(), figures.end(), [&](const Shape& f) {
+            return f.size() == 1 && f[0].kind == kKindCircle &&
+                   contourcheck::Len(CircleCentre(f[0]), contourcheck::Centre(arc)) < 1e-6 &&
+                   std::fabs(CircleRadius(f[0]) + x - contourcheck::Radius(arc)) < 1e-6;
+        });
+    };
+    const bool clockwise = contourcheck::SignedArea(merged) < 0.0;
+    for (const ElementRecord& e : merged)
+        if (e.kind != kKindLine && (contourcheck::Sweep(e) < 0.0) == clockwise && contourcheck::Radius(e) < R - 1e-6 &&
+            !contourcheck::WithinToleranceOfRadius(e, R) && !circleContour(e))
+            ADD_FAILURE() << name << ": an outward arc of radius " << contourcheck::Radius(e) << " below R at ("
+                          << contourcheck::PointAt(e, 0.5).x << ", " << contourcheck::PointAt(e, 0.5).y << ")";
+}
+
 }  // namespace mergedcheck

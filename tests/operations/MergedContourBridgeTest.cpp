@@ -9,6 +9,7 @@
 
 #include "operations/MergedContourBridge.h"
 #include "tests/operations/ContourCheck.h"
+#include "tests/operations/RandomFigures.h"
 
 namespace {
 
@@ -89,6 +90,58 @@ TEST(OuterTangents, NoneWhereOneShapeHoldsTheOther) {
     const bridge::Shape big = BridgeShape(RoundedShape(0, 0, 100, 60, 10));
     EXPECT_FALSE(bridge::OuterTangents(big, BridgeShape(RoundedShape(30, 20, 10, 10, 5)), &b));
     EXPECT_FALSE(bridge::OuterTangents(BridgeShape(RoundedShape(30, 20, 20, 10, 2)), big, &b));
+}
+
+// The heights where a ray from a point is most easily miscounted: the outline's vertices, its arcs' tops
+// and bottoms, and points on its elements.
+std::vector<Point2> TrickyPoints(const Shape& outline, std::mt19937* random, double xMin, double xMax) {
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * ((*random)() / 4294967296.0); };
+    std::vector<double> heights;
+    for (const ElementRecord& e : outline) {
+        heights.push_back(contourcheck::StartOf(e).y);
+        if (e.kind != kKindLine)
+            for (double side : {1.0, -1.0}) heights.push_back(contourcheck::Centre(e).y + side * contourcheck::Radius(e));
+    }
+    std::vector<Point2> points = contourcheck::Samples(outline, 3);
+    for (double y : heights)
+        for (int k = 0; k < 4; ++k) points.push_back(Point2{uniform(xMin, xMax), y});
+    return points;
+}
+
+// Random outlines of lines, hollow and bulging arcs, either way round, at the origin and 1e5 away, their
+// ends up to 5e-7 apart as the host leaves them: at random points, at the heights of their vertices and
+// of their arcs' tops and bottoms, and on them, the locator says what the outline's winding and distance
+// computed here say (points within a hair of the tolerance are passed over).
+TEST(Locator, AgreesWithTheWindingOfRandomOutlines) {
+    std::mt19937 random(5);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (random() / 4294967296.0); };
+    const randomfigures::Recipe recipe{4, 30, 0.2, 0.2, 0.4, 0.4, 5, 5};
+    std::vector<Shape> outlines{{MakeCircleRecord({3, 4}, 10)}, RoundedShape(0, 0, 40, 20, 5)};
+    for (int k = 0; k < 60; ++k) {
+        Shape f = randomfigures::RandomFigure(&random, recipe);
+        if (k % 2) f = contourcheck::Reversed(f);
+        if (k % 3 == 0) f = randomfigures::Translated(f, {1e5, -1e5});
+        if (k % 4 == 0)
+            for (ElementRecord& e : f)
+                if (e.kind == kKindLine) SetLineEnd(&e, Point2{LineEnd(e).x + 5e-7, LineEnd(e).y - 3e-7});
+        outlines.push_back(f);
+    }
+    for (size_t k = 0; k < outlines.size(); ++k) {
+        const Shape& outline = outlines[k];
+        const bridge::Shape shape = BridgeShape(outline);
+        bridge::Locator locator;
+        bridge::BuildLocator(shape, &locator);
+        std::vector<Point2> points = TrickyPoints(outline, &random, shape.xMin - 5, shape.xMax + 5);
+        for (int i = 0; i < 400; ++i)
+            points.push_back(Point2{uniform(shape.xMin - 5, shape.xMax + 5), uniform(shape.yMin - 5, shape.yMax + 5)});
+        for (Point2 p : points) {
+            double d = contourcheck::DistanceToShape(p, outline);
+            if (d > 0.5e-6 && d < 2e-6) continue;
+            int32_t want = d <= 0.5e-6 ? 2 : contourcheck::Encloses(outline, p) ? 0 : 1;
+            EXPECT_EQ(bridge::Locate(locator, p), want)
+                << "outline " << k << " at (" << p.x << ", " << p.y << "), " << d << " from it";
+        }
+    }
 }
 
 }  // namespace

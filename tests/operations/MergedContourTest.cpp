@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "operations/Contour.h"
 #include "operations/MergedContour.h"
 #include "settings/Settings.h"
@@ -221,6 +222,13 @@ int32_t UShape() {
     return vekbuild::Polygon(1, {{0, 0}, {0, 60}, {20, 60}, {20, 20}, {60, 20}, {60, 60}, {80, 60}, {80, 0}});
 }
 
+// A square frame of side 100 and wall 10 whose inside opens through a gap 20 wide in its bottom wall.
+int32_t OpenFrame() {
+    const std::vector<Point2> corners{{0, 0},   {0, 100}, {100, 100}, {100, 0}, {60, 0},  {60, 10},
+                                      {90, 10}, {90, 90}, {10, 90},   {10, 10}, {40, 10}, {40, 0}};
+    return vekbuild::Polygon(1, corners);
+}
+
 const Layout kLayouts[] = {
     {"rectangles of different heights side by side",
      [] {
@@ -264,6 +272,22 @@ const Layout kLayouts[] = {
          return std::vector<int32_t>{UShape(), vekbuild::Rectangle(1, 32, 32, 48, 48)};
      },
      true},
+    // The square's contour (25..75) lies 10 within the contour of the frame's inside (15..85), which opens
+    // through a channel 10 wide below: the bridge sits on the inside's floor, from within.
+    {"a square inside a frame open below",
+     [] {
+         return std::vector<int32_t>{OpenFrame(), vekbuild::Rectangle(1, 30, 30, 70, 70)};
+     },
+     true},
+    // The contours of the lower two touch along x = 15 from y = 10 to 14, leaving a notch narrower than the
+    // tolerance below (15, 10); the upper figure, 0.06 wider on the left, is bridged to the right one by a
+    // tangent that touches its corner arc 0.006 below that notch and crosses both of its sides.
+    {"a bridge from beside the notch where two contours touch along a stretch",
+     [] {
+         return std::vector<int32_t>{vekbuild::Rectangle(1, 20, 10, 40, 20), vekbuild::Rectangle(1, 0, 5, 10, 14),
+                                     vekbuild::Rectangle(1, 19.94, 60, 41, 70)};
+     },
+     false},
     {"one contour inside another",
      [] {
          return std::vector<int32_t>{vekbuild::Rectangle(1, 30, 20, 50, 40), vekbuild::Rectangle(1, 0, 0, 100, 60)};
@@ -285,6 +309,112 @@ TEST_F(MergedContourTest, EveryLayoutGivesOneOutlineHoldingEveryContour) {
         std::vector<Shape> contours = InputOutlines();
         Shape out = Merge();
         mergedcheck::ExpectMerged(layout.name, contours, out, layout.apart);
+    }
+}
+
+// Layouts as die plates have them, each figure given its contour at the row's x and R before the merge.
+struct PlateLayout {
+    const char* name;
+    std::vector<Shape> (*figures)();
+    double x, R;
+    bool apart;
+};
+
+// n x n squares of side `side` with `gap` between them, from `at`.
+std::vector<Shape> SquareGrid(int n, double side, double gap, Point2 at) {
+    std::vector<Shape> squares;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x0 = at.x + i * (side + gap), y0 = at.y + j * (side + gap);
+            squares.push_back(RectangleShape(x0, y0, x0 + side, y0 + side));
+        }
+    return squares;
+}
+// n equal circles of radius 5 in a row, `gap` between them: every outer tangent lies on the same two lines.
+std::vector<Shape> CircleRow(int n, double gap) {
+    std::vector<Shape> circles;
+    for (int i = 0; i < n; ++i) circles.push_back({MakeCircleRecord({i * (10 + gap), 0}, 5)});
+    return circles;
+}
+
+const PlateLayout kPlateLayouts[] = {
+    // A gear of 1200 sides (radius about 382) with a row of small rectangles above it.
+    {"a gear of 1200 lines among rectangles",
+     [] {
+         std::vector<Shape> figures{PolygonShape(benchfigures::GearPoints(1200))};
+         for (int i = 0; i < 6; ++i) figures.push_back(RectangleShape(-300 + i * 100, 400, -260 + i * 100, 430));
+         return figures;
+     },
+     5, 3, true},
+    {"a grid 1e5 from the origin",
+     [] {
+         return SquareGrid(3, 20, 15, {1e5, 1e5});
+     },
+     5, 3, true},
+    {"a grid 1e6 from the origin",
+     [] {
+         return SquareGrid(3, 20, 15, {1e6, -1e6});
+     },
+     5, 3, true},
+    {"holes of radius 0.5 beside a plate-sized opening",
+     [] {
+         return std::vector<Shape>{
+             RectangleShape(0, 0, 400, 300), {MakeCircleRecord({420, 150}, 0.5)}, {MakeCircleRecord({-30, 310}, 0.5)}};
+     },
+     5, 3, true},
+    {"squares whose contours lie 1e-3 apart",
+     [] {
+         return SquareGrid(4, 20, 10.001, {0, 0});
+     },
+     5, 3, true},
+    {"squares whose contours touch along their sides",
+     [] {
+         return SquareGrid(4, 20, 10, {0, 0});
+     },
+     5, 3, false},
+    {"squares whose contours overlap by 1e-3",
+     [] {
+         return SquareGrid(4, 20, 9.999, {0, 0});
+     },
+     5, 3, false},
+    {"three equal circles in a line", [] { return CircleRow(3, 12); }, 5, 3, true},
+    {"ten equal circles in a line, contours touching", [] { return CircleRow(10, 10); }, 5, 3, true},
+    {"figures of both senses",
+     [] {
+         std::vector<Shape> figures;
+         for (const Shape& s : SquareGrid(2, 20, 15, {0, 0})) figures.push_back(Reversed(s));
+         figures.push_back(RectangleShape(70, 0, 90, 20));
+         figures.push_back(Reversed(PolygonShape(benchfigures::GearPoints(40))));
+         return figures;
+     },
+     5, 3, true},
+    {"R much larger than x",
+     [] {
+         return SquareGrid(3, 20, 15, {0, 0});
+     },
+     5, 40, true},
+    {"x tiny",
+     [] {
+         return SquareGrid(3, 20, 1, {0, 0});
+     },
+     0.01, 0.02, true},
+    {"x large",
+     [] {
+         return SquareGrid(3, 20, 150, {0, 0});
+     },
+     50, 60, true},
+};
+
+TEST_F(MergedContourTest, PlateLayoutsKeepTheirDistanceAndTheirRadius) {
+    for (const PlateLayout& layout : kPlateLayouts) {
+        SCOPED_TRACE(layout.name);
+        SetUp();
+        std::vector<Shape> figures = layout.figures();
+        for (const Shape& figure : figures) AddContourOf(figure, layout.x, layout.R);
+        std::vector<Shape> contours = InputOutlines();
+        Shape out = Merge();
+        mergedcheck::ExpectMerged(layout.name, contours, out, layout.apart);
+        mergedcheck::ExpectClearOfFigures(layout.name, figures, out, layout.x, layout.R);
     }
 }
 
