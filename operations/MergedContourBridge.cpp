@@ -5,12 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/PlaneVectors.h"
 #include "geometry/Primitives.h"
 
 namespace bridge {
 
 namespace {
 
+using namespace plane;
 using geometry::kEpsilon;
 using geometry::kPi;
 
@@ -31,13 +33,7 @@ double Wrap(double a) {
     if (a < 0.0 || a >= turn) a -= turn * std::floor(a / turn);
     return a < turn ? a : 0.0;
 }
-double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-Point2 Sub(Point2 a, Point2 b) { return Point2{a.x - b.x, a.y - b.y}; }
-Point2 Add(Point2 a, Point2 b) { return Point2{a.x + b.x, a.y + b.y}; }
-Point2 Scale(Point2 a, double k) { return Point2{a.x * k, a.y * k}; }
-Point2 Unit(double angle) { return Point2{std::cos(angle), std::sin(angle)}; }
-double Distance(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(Point2 a, Point2 b) { return Norm(Minus(a, b)); }
 bool Same(Point2 a, Point2 b) { return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon; }
 
 // True when the direction `angle` from the arc's centre lies on the arc.
@@ -86,21 +82,21 @@ void AddPolygon(const Piece& p, std::vector<Point2>* polygon) {
     if (!p.isArc) return;
     int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(p.sweep) / kPolygonStep)));
     for (int k = 1; k < steps; ++k)
-        polygon->push_back(Add(p.centre, Scale(Unit(p.startAngle + p.sweep * k / steps), p.radius)));
+        polygon->push_back(Plus(p.centre, Times(UnitAt(p.startAngle + p.sweep * k / steps), p.radius)));
 }
 
 double PointSegmentDistance(Point2 p, Point2 a, Point2 b) {
-    Point2 d = Sub(b, a);
+    Point2 d = Minus(b, a);
     double l2 = Dot(d, d);
-    double t = l2 > 0.0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
-    return Distance(p, Add(a, Scale(d, t)));
+    double t = l2 > 0.0 ? std::clamp(Dot(Minus(p, a), d) / l2, 0.0, 1.0) : 0.0;
+    return Distance(p, Plus(a, Times(d, t)));
 }
 
 double SquaredPointSegment(Point2 p, Point2 a, Point2 b) {
-    Point2 d = Sub(b, a);
+    Point2 d = Minus(b, a);
     double l2 = Dot(d, d);
-    double t = l2 > 0.0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
-    Point2 q = Sub(p, Add(a, Scale(d, t)));
+    double t = l2 > 0.0 ? std::clamp(Dot(Minus(p, a), d) / l2, 0.0, 1.0) : 0.0;
+    Point2 q = Minus(p, Plus(a, Times(d, t)));
     return Dot(q, q);
 }
 
@@ -153,8 +149,8 @@ bool InsidePolygon(const std::vector<Point2>& poly, Point2 p) {
 double Reach(const Shape& s, Point2 origin, Point2 u, double angle) {
     double best = -std::numeric_limits<double>::infinity();
     for (const Piece& p : s.pieces) {
-        best = std::max({best, Dot(Sub(p.from, origin), u), Dot(Sub(p.to, origin), u)});
-        if (p.isArc && OnSpan(p, angle)) best = std::max(best, Dot(Sub(p.centre, origin), u) + p.radius);
+        best = std::max({best, Dot(Minus(p.from, origin), u), Dot(Minus(p.to, origin), u)});
+        if (p.isArc && OnSpan(p, angle)) best = std::max(best, Dot(Minus(p.centre, origin), u) + p.radius);
     }
     return best;
 }
@@ -163,12 +159,12 @@ double Reach(const Shape& s, Point2 origin, Point2 u, double angle) {
 std::vector<Point2> TouchingPoints(const Shape& s, Point2 origin, Point2 u, double angle, double reach) {
     std::vector<Point2> points;
     auto consider = [&](Point2 p) {
-        if (Dot(Sub(p, origin), u) >= reach - kTouching) points.push_back(p);
+        if (Dot(Minus(p, origin), u) >= reach - kTouching) points.push_back(p);
     };
     for (const Piece& p : s.pieces) {
         consider(p.from);
         consider(p.to);
-        if (p.isArc && OnSpan(p, angle)) consider(Add(p.centre, Scale(u, p.radius)));
+        if (p.isArc && OnSpan(p, angle)) consider(Plus(p.centre, Times(u, p.radius)));
     }
     return points;
 }
@@ -180,7 +176,7 @@ double ReachDifference(const Shape& P, const Shape& N, Point2 origin, Point2 u, 
 
 // P reaches past N in this direction.
 bool PReachesPast(const Shape& P, const Shape& N, Point2 origin, double angle) {
-    return ReachDifference(P, N, origin, Unit(angle), angle) > kReachNoise;
+    return ReachDifference(P, N, origin, UnitAt(angle), angle) > kReachNoise;
 }
 
 // The farthest any point of the shape lies from `origin`: how fast its reach can change as the direction
@@ -213,7 +209,7 @@ struct Directions {
     Directions() {
         for (int k = 0; k < kDirections; ++k) {
             angle[k] = 2.0 * kPi * k / kDirections;
-            unit[k] = Unit(angle[k]);
+            unit[k] = UnitAt(angle[k]);
         }
     }
 };
@@ -252,7 +248,7 @@ void TangentBetween(const Shape& P, const Shape& N, Point2 origin, double lo, do
         (PReachesPast(P, N, origin, mid) == atLo ? lo : hi) = mid;
     }
     double angle = (lo + hi) / 2.0;
-    Point2 u = Unit(angle);
+    Point2 u = UnitAt(angle);
     double reach = std::max(Reach(P, origin, u, angle), Reach(N, origin, u, angle));
     std::vector<Point2> onP = TouchingPoints(P, origin, u, angle, reach);
     std::vector<Point2> onN = TouchingPoints(N, origin, u, angle, reach);
@@ -292,13 +288,13 @@ bool TouchesAt(const Touch& t, Point2 p) {
 // first to the one on the second, kept where both points lie on their arcs. A line with normal n touches
 // circle i at c_i + k_i r_i n when n . c1 + k1 r1 = n . c2 + k2 r2, k_i = +-1: n . (c2 - c1) = k1 r1 - k2 r2.
 void CommonTangents(const Touch& t1, const Touch& t2, std::vector<Bridge>* lines) {
-    Point2 v = Sub(t2.centre, t1.centre);
+    Point2 v = Minus(t2.centre, t1.centre);
     double d = std::hypot(v.x, v.y);
     // An element end and an arc give no bridge line: such a tangent runs next to the tangent of the end's
     // own arc to the same arc, and the two span a sliver (a square in a notch: from the wall's top end and
     // from the arm's rounded corner to the square's corner arc, 0.002 apart where they touch the square).
     if (d < kEpsilon || (t1.radius == 0.0) != (t2.radius == 0.0)) return;
-    Point2 along = Scale(v, 1.0 / d), across{-along.y, along.x};
+    Point2 along = Times(v, 1.0 / d), across{-along.y, along.x};
     for (double k1 : {1.0, -1.0}) {
         if (k1 < 0.0 && t1.radius == 0.0) continue;
         for (double k2 : {1.0, -1.0}) {
@@ -307,8 +303,8 @@ void CommonTangents(const Touch& t1, const Touch& t2, std::vector<Bridge>* lines
             if (std::fabs(w) > 1.0) continue;
             double side = std::sqrt(std::max(0.0, 1.0 - w * w));
             for (double s : {side, -side}) {
-                Point2 n = Add(Scale(along, w), Scale(across, s));
-                Point2 a = Add(t1.centre, Scale(n, k1 * t1.radius)), b = Add(t2.centre, Scale(n, k2 * t2.radius));
+                Point2 n = Plus(Times(along, w), Times(across, s));
+                Point2 a = Plus(t1.centre, Times(n, k1 * t1.radius)), b = Plus(t2.centre, Times(n, k2 * t2.radius));
                 if (Same(a, b) || !TouchesAt(t1, a) || !TouchesAt(t2, b)) continue;
                 bool known = std::any_of(lines->begin(), lines->end(),
                                          [&](const Bridge& l) { return Same(l.a1, a) && Same(l.b1, b); });
@@ -321,7 +317,7 @@ void CommonTangents(const Touch& t1, const Touch& t2, std::vector<Bridge>* lines
 
 // ---- Locating points -------------------------------------------------------------------------------------
 
-Point2 OnCircle(const Piece& arc, double angle) { return Add(arc.centre, Scale(Unit(angle), arc.radius)); }
+Point2 OnCircle(const Piece& arc, double angle) { return Plus(arc.centre, Times(UnitAt(angle), arc.radius)); }
 
 // The arc from `from` to `to` cut where it passes its circle's highest or lowest point (angles pi/2 + k pi
 // along its sweep); the cuts lie on the circle, the ends stay where they are given.
@@ -432,7 +428,7 @@ bool ShapeFromRecords(const ElementRecord* records, int32_t count, Shape* out) {
         // An arc's bounds: its ends and the axis points it passes.
         std::vector<Point2> extremes{p.from, p.to};
         for (int q = 0; p.isArc && q < 4; ++q)
-            if (OnSpan(p, q * kPi / 2.0)) extremes.push_back(Add(p.centre, Scale(Unit(q * kPi / 2.0), p.radius)));
+            if (OnSpan(p, q * kPi / 2.0)) extremes.push_back(Plus(p.centre, Times(UnitAt(q * kPi / 2.0), p.radius)));
         for (Point2 e : extremes) {
             out->xMin = std::min(out->xMin, e.x), out->xMax = std::max(out->xMax, e.x);
             out->yMin = std::min(out->yMin, e.y), out->yMax = std::max(out->yMax, e.y);
@@ -517,14 +513,14 @@ double PolygonArea(const std::vector<Point2>& corners) {
 }
 
 bool SegmentsMeet(Point2 p1, Point2 p2, Point2 q1, Point2 q2) {
-    Point2 r = Sub(p2, p1), s = Sub(q2, q1), qp = Sub(q1, p1);
+    Point2 r = Minus(p2, p1), s = Minus(q2, q1), qp = Minus(q1, p1);
     double denom = Cross(r, s);
     if (std::fabs(denom) < 1e-15) {
         // Parallel: they meet only when collinear and overlapping.
         if (std::fabs(Cross(qp, r)) > 1e-12 * std::max(1.0, Dot(r, r))) return false;
         double rr = Dot(r, r);
         if (rr == 0.0) return PointSegmentDistance(p1, q1, q2) == 0.0;
-        double t0 = Dot(qp, r) / rr, t1 = Dot(Sub(q2, p1), r) / rr;
+        double t0 = Dot(qp, r) / rr, t1 = Dot(Minus(q2, p1), r) / rr;
         return std::max(t0, t1) >= 0.0 && std::min(t0, t1) <= 1.0;
     }
     double t = Cross(qp, s) / denom, u = Cross(qp, r) / denom;
