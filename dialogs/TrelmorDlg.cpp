@@ -78,15 +78,15 @@ const FieldBinding& BindingOf(int32_t row, Column column) {
 const std::vector<DialogRow>& Rows() {
     static const std::vector<DialogRow> rows = [] {
         std::vector<DialogRow> out;
-        for (const RowSpec& spec : kRowSpecs) {
-            DialogRow r{spec.row, BindingOf(spec.row, Column::kIsCheck).flag, {}, RowControl(spec, Column::kColor),
-                        RowControl(spec, Column::kLType), BindingOf(spec.row, Column::kLType).text,
-                        spec.masterButton ? RowOrdinal(spec) : 0, spec.masterButton};
-            const FamilySpec& family = FamilyOf(spec.family);
+        for (const RowEntry& entry : kRowEntries) {
+            DialogRow r{entry.row, BindingOf(entry.row, Column::kIsCheck).flag, {}, RowControl(entry, Column::kColor),
+                        RowControl(entry, Column::kLType), BindingOf(entry.row, Column::kLType).text,
+                        entry.masterButton ? RowOrdinal(entry) : 0, entry.masterButton};
+            const FamilyEntry& family = FamilyOf(entry.family);
             for (int i = 0; i < family.columnCount; ++i) {
                 Column c = family.columns[i];
                 if (c != Column::kIsCheck && c != Column::kColor && c != Column::kLType)
-                    r.group.push_back(spec.controls[i]);
+                    r.group.push_back(entry.controls[i]);
             }
             out.push_back(r);
         }

@@ -34,19 +34,19 @@ struct EventRows {
 const char kUnusableRows[] = "설정값이 올바르지 않은 행은 작성하지 않습니다.";
 const char kRowWord[] = "행";
 
-void NoteProblem(const RowSpec& spec, const RowProblem& p, std::string* problems) {
-    *problems += "\n" + std::to_string(spec.row) + kRowWord + ": " + p.value->name;
+void NoteProblem(const RowEntry& entry, const RowProblem& p, std::string* problems) {
+    *problems += "\n" + std::to_string(entry.row) + kRowWord + ": " + p.value->name;
     if (p.value->form != SettingForm::kFlag) *problems += " = \"" + p.text + "\"";
     *problems += " (" + std::string(SettingFaultMessage(p.fault)) + ")";
 }
 
 template <class Record, class Reader>
-void ReadRow(const RowSpec& spec, Reader read, std::vector<Record>* figureRows, std::vector<Record>* mergedRows,
+void ReadRow(const RowEntry& entry, Reader read, std::vector<Record>* figureRows, std::vector<Record>* mergedRows,
              std::string* problems) {
     Record record{};
     RowProblem problem;
-    RowState state = read(gSettings, spec, &record, &problem);
-    if (state == RowState::kUnusable) NoteProblem(spec, problem, problems);
+    RowState state = read(gSettings, entry, &record, &problem);
+    if (state == RowState::kUnusable) NoteProblem(entry, problem, problems);
     if (state != RowState::kOn) return;
     if constexpr (std::is_same_v<Record, CornerRow>) figureRows->push_back(record);
     else (record.merged ? mergedRows : figureRows)->push_back(record);
@@ -54,14 +54,14 @@ void ReadRow(const RowSpec& spec, Reader read, std::vector<Record>* figureRows, 
 
 EventRows ReadEventRows() {
     EventRows rows;
-    for (const RowSpec& spec : kRowSpecs) {
-        switch (spec.family) {
-            case RowFamily::kCorner: ReadRow(spec, ReadCornerRow, &rows.corners, &rows.corners, &rows.problems); break;
+    for (const RowEntry& entry : kRowEntries) {
+        switch (entry.family) {
+            case RowFamily::kCorner: ReadRow(entry, ReadCornerRow, &rows.corners, &rows.corners, &rows.problems); break;
             case RowFamily::kContour:
-                ReadRow(spec, ReadContourRow, &rows.figureContours, &rows.mergedContours, &rows.problems);
+                ReadRow(entry, ReadContourRow, &rows.figureContours, &rows.mergedContours, &rows.problems);
                 break;
             case RowFamily::kHole:
-                ReadRow(spec, ReadHoleRow, &rows.figureHoles, &rows.mergedHoles, &rows.problems);
+                ReadRow(entry, ReadHoleRow, &rows.figureHoles, &rows.mergedHoles, &rows.problems);
                 break;
         }
     }

@@ -100,8 +100,8 @@ SettingFault CheckDistance(const SettingValue& value, std::string_view t, double
     double v = 0.0;
     if (!ParseDecimal(t, &v)) return SettingFault::kNotNumber;
     if (!std::isfinite(v) || std::fabs(v) > kLargestRowDistance) return SettingFault::kTooLarge;
-    const RowSpec* spec = FindRow(value.row);
-    bool contour = spec && spec->family == RowFamily::kContour;
+    const RowEntry* entry = FindRow(value.row);
+    bool contour = entry && entry->family == RowFamily::kContour;
     if (contour && value.column == Column::kOffset && !(v > 0.0)) return SettingFault::kNotPositive;
     if (contour && value.column == Column::kCornerR && v < 0.0) return SettingFault::kNegative;
     if (out) *out = v;
@@ -141,7 +141,7 @@ SettingFault CheckText(const SettingValue& value, const std::string& text) {
 // Reads a row's values one by one; the first that cannot be used ends the reading.
 struct RowReader {
     const Settings& settings;
-    const RowSpec& spec;
+    const RowEntry& entry;
     RowProblem* problem;
     bool failed = false;
 
@@ -150,7 +150,7 @@ struct RowReader {
         failed = true;
         return false;
     }
-    const SettingValue* Value(Column c) const { return RowValue(spec.row, c); }
+    const SettingValue* Value(Column c) const { return RowValue(entry.row, c); }
     bool Flag(Column c) {
         const SettingValue* v = Value(c);
         if (settings.unreadableFlags[static_cast<size_t>(SettingIndex(*v))]) Fail(v, "", SettingFault::kNotFlag);
@@ -187,12 +187,12 @@ struct RowReader {
 
 // Off, unusable, or on with the record filled by `fill` from the reader.
 template <class Record, class Fill>
-RowState ReadRecord(const Settings& settings, const RowSpec& spec, Record* out, RowProblem* problem, Fill fill) {
-    RowReader r{settings, spec, problem};
+RowState ReadRecord(const Settings& settings, const RowEntry& entry, Record* out, RowProblem* problem, Fill fill) {
+    RowReader r{settings, entry, problem};
     RowState state = r.Start();
     if (state != RowState::kOn) return state;
     Record record{};
-    record.row = spec.row;
+    record.row = entry.row;
     fill(r, &record);
     if (r.End() == RowState::kOn) *out = record;
     return r.End();
@@ -271,17 +271,17 @@ const char* SettingFaultMessage(SettingFault fault) {
     return "";
 }
 
-int RowOrdinal(const RowSpec& spec) {
+int RowOrdinal(const RowEntry& entry) {
     int ordinal = 0;
-    for (const RowSpec& r : kRowSpecs) {
-        if (r.family == spec.family) ++ordinal;
-        if (&r == &spec || r.row == spec.row) return ordinal;
+    for (const RowEntry& r : kRowEntries) {
+        if (r.family == entry.family) ++ordinal;
+        if (&r == &entry || r.row == entry.row) return ordinal;
     }
     return 0;
 }
 
-RowState ReadCornerRow(const Settings& settings, const RowSpec& spec, CornerRow* row, RowProblem* problem) {
-    return ReadRecord(settings, spec, row, problem, [](RowReader& r, CornerRow* c) {
+RowState ReadCornerRow(const Settings& settings, const RowEntry& entry, CornerRow* row, RowProblem* problem) {
+    return ReadRecord(settings, entry, row, problem, [](RowReader& r, CornerRow* c) {
         c->layer = r.Layer();
         c->offset = r.Distance(Column::kOffset);
         c->cornerAmount = r.Distance(Column::kCornerR);
@@ -293,8 +293,8 @@ RowState ReadCornerRow(const Settings& settings, const RowSpec& spec, CornerRow*
     });
 }
 
-RowState ReadContourRow(const Settings& settings, const RowSpec& spec, ContourRow* row, RowProblem* problem) {
-    return ReadRecord(settings, spec, row, problem, [](RowReader& r, ContourRow* c) {
+RowState ReadContourRow(const Settings& settings, const RowEntry& entry, ContourRow* row, RowProblem* problem) {
+    return ReadRecord(settings, entry, row, problem, [](RowReader& r, ContourRow* c) {
         c->merged = r.Flag(Column::kIsCheckJoin);
         c->layer = r.Layer();
         c->distance = r.Distance(Column::kOffset);
@@ -304,14 +304,14 @@ RowState ReadContourRow(const Settings& settings, const RowSpec& spec, ContourRo
     });
 }
 
-RowState ReadHoleRow(const Settings& settings, const RowSpec& spec, HoleRow* row, RowProblem* problem) {
-    return ReadRecord(settings, spec, row, problem, [&spec](RowReader& r, HoleRow* h) {
+RowState ReadHoleRow(const Settings& settings, const RowEntry& entry, HoleRow* row, RowProblem* problem) {
+    return ReadRecord(settings, entry, row, problem, [&entry](RowReader& r, HoleRow* h) {
         h->merged = r.Flag(Column::kIsCheckJoin);
         h->code = r.Code();
         h->layer = r.Layer();
         h->clearance = r.Distance(Column::kOffset);
         h->colour = r.Number(Column::kColor);
         h->lineType = r.Number(Column::kLType);
-        h->masterFile = RowOrdinal(spec);
+        h->masterFile = RowOrdinal(entry);
     });
 }

@@ -82,9 +82,9 @@ struct RowProblem {
     SettingFault fault = SettingFault::kNone;
 };
 
-RowState ReadCornerRow(const Settings& settings, const RowSpec& spec, CornerRow* row, RowProblem* problem);
-RowState ReadContourRow(const Settings& settings, const RowSpec& spec, ContourRow* row, RowProblem* problem);
-RowState ReadHoleRow(const Settings& settings, const RowSpec& spec, HoleRow* row, RowProblem* problem);
+RowState ReadCornerRow(const Settings& settings, const RowEntry& entry, CornerRow* row, RowProblem* problem);
+RowState ReadContourRow(const Settings& settings, const RowEntry& entry, ContourRow* row, RowProblem* problem);
+RowState ReadHoleRow(const Settings& settings, const RowEntry& entry, HoleRow* row, RowProblem* problem);
 
 // The row's place in its family, from 1: row 21 is the first hole row.
-int RowOrdinal(const RowSpec& spec);
+int RowOrdinal(const RowEntry& entry);

@@ -100,14 +100,14 @@ enum class RowFamily { kCorner, kContour, kHole };
 
 constexpr int kMaxRowColumns = 9;
 
-struct FamilySpec {
+struct FamilyEntry {
     RowFamily family;
     const char* name;  // for people: "corner", "contour", "hole"
     int columnCount;
     Column columns[kMaxRowColumns];  // in load order
 };
 
-struct RowSpec {
+struct RowEntry {
     int32_t row;
     RowFamily family;
     const char* defaults[kMaxRowColumns];  // in the family's column order
@@ -119,7 +119,7 @@ struct RowSpec {
 #define TRELMOR_COLUMN_ONE(name, n) +1
 #define TRELMOR_FAMILY_SPEC(family, text, COLUMNS) \
     {RowFamily::k##family, text, 0 COLUMNS(TRELMOR_COLUMN_ONE, 0), {COLUMNS(TRELMOR_COLUMN_ENUM, 0)}}
-inline constexpr FamilySpec kFamilies[] = {
+inline constexpr FamilyEntry kFamilies[] = {
     TRELMOR_FAMILY_SPEC(Corner, "corner", TRELMOR_COLUMNS_Corner),
     TRELMOR_FAMILY_SPEC(Contour, "contour", TRELMOR_COLUMNS_Contour),
     TRELMOR_FAMILY_SPEC(Hole, "hole", TRELMOR_COLUMNS_Hole),
@@ -130,32 +130,32 @@ inline constexpr FamilySpec kFamilies[] = {
 
 #define TRELMOR_ROW_SPEC(family, n, defaults, controls, button) \
     {n, RowFamily::k##family, {TRELMOR_UNPACK defaults}, {TRELMOR_UNPACK controls}, button},
-inline constexpr RowSpec kRowSpecs[] = {TRELMOR_ROWS(TRELMOR_ROW_SPEC)};
+inline constexpr RowEntry kRowEntries[] = {TRELMOR_ROWS(TRELMOR_ROW_SPEC)};
 #undef TRELMOR_ROW_SPEC
 
-constexpr int kRowCount = static_cast<int>(sizeof(kRowSpecs) / sizeof(kRowSpecs[0]));
+constexpr int kRowCount = static_cast<int>(sizeof(kRowEntries) / sizeof(kRowEntries[0]));
 
-constexpr const FamilySpec& FamilyOf(RowFamily family) { return kFamilies[static_cast<int>(family)]; }
+constexpr const FamilyEntry& FamilyOf(RowFamily family) { return kFamilies[static_cast<int>(family)]; }
 
 // The slot of `column` in the row family's column order, or -1 when the family has no such column.
 constexpr int ColumnSlot(RowFamily family, Column column) {
-    const FamilySpec& f = FamilyOf(family);
+    const FamilyEntry& f = FamilyOf(family);
     for (int i = 0; i < f.columnCount; ++i)
         if (f.columns[i] == column) return i;
     return -1;
 }
 
-// The row's slot in kRowSpecs, or -1 for a number that is not a row.
+// The row's slot in kRowEntries, or -1 for a number that is not a row.
 constexpr int RowSlot(int32_t row) {
     for (int i = 0; i < kRowCount; ++i)
-        if (kRowSpecs[i].row == row) return i;
+        if (kRowEntries[i].row == row) return i;
     return -1;
 }
 
 // The row's table entry, or nullptr for a number that is not a row.
-constexpr const RowSpec* FindRow(int32_t row) {
+constexpr const RowEntry* FindRow(int32_t row) {
     int slot = RowSlot(row);
-    return slot < 0 ? nullptr : &kRowSpecs[slot];
+    return slot < 0 ? nullptr : &kRowEntries[slot];
 }
 
 // The row's default for the column; nullptr when the row has no such column. (Found by slots: GCC's
@@ -163,12 +163,12 @@ constexpr const RowSpec* FindRow(int32_t row) {
 constexpr const char* RowDefault(int32_t row, Column column) {
     int slot = RowSlot(row);
     if (slot < 0) return nullptr;
-    int at = ColumnSlot(kRowSpecs[slot].family, column);
-    return at < 0 ? nullptr : kRowSpecs[slot].defaults[at];
+    int at = ColumnSlot(kRowEntries[slot].family, column);
+    return at < 0 ? nullptr : kRowEntries[slot].defaults[at];
 }
 
 // The row's dialog control for the column; 0 when the row has no such column.
-constexpr int RowControl(const RowSpec& r, Column column) {
+constexpr int RowControl(const RowEntry& r, Column column) {
     int slot = ColumnSlot(r.family, column);
     return slot < 0 ? 0 : r.controls[slot];
 }
@@ -176,7 +176,7 @@ constexpr int RowControl(const RowSpec& r, Column column) {
 // Every row gives as many defaults and controls as its family has columns, and every family's
 // columns are in the order the tables list them.
 constexpr bool RowsAreWhole() {
-    for (const RowSpec& r : kRowSpecs) {
+    for (const RowEntry& r : kRowEntries) {
         int n = FamilyOf(r.family).columnCount;
         for (int i = 0; i < kMaxRowColumns; ++i)
             if ((i < n) != (r.defaults[i] != nullptr) || (i < n) != (r.controls[i] != 0)) return false;

@@ -172,10 +172,10 @@ bool ReadColumn(const SettingReader& read, int32_t row, Column column, std::stri
 
 // The first of the row's settings that the plug-in cannot use, as "mOffset11 'nan' is not a decimal
 // number"; empty when every one can be used.
-std::string RowProblem(const SettingReader& read, const RowSpec& spec) {
-    const FamilySpec& family = FamilyOf(spec.family);
+std::string RowProblem(const SettingReader& read, const RowEntry& entry) {
+    const FamilyEntry& family = FamilyOf(entry.family);
     for (int i = 0; i < family.columnCount; ++i) {
-        const SettingValue* value = RowValue(spec.row, family.columns[i]);
+        const SettingValue* value = RowValue(entry.row, family.columns[i]);
         std::string text;
         if (!read(value->name, &text)) continue;
         SettingFault fault = CheckSettingText(*value, text);
@@ -188,16 +188,17 @@ std::string RowProblem(const SettingReader& read, const RowSpec& spec) {
     return std::string();
 }
 
-RowSummary ReadRow(const SettingReader& read, const RowSpec& spec, size_t picked) {
+RowSummary ReadRow(const SettingReader& read, const RowEntry& entry, size_t picked) {
     RowSummary s;
-    s.row = spec.row;
+    s.row = entry.row;
     std::string layer, colour, lineType;
-    s.known = ReadFlag(read, RowValue(spec.row, Column::kIsCheck)->name, &s.enabled) &&
-              ReadColumn(read, spec.row, Column::kLayer, &layer) && ReadColumn(read, spec.row, Column::kColor, &colour) &&
-              ReadColumn(read, spec.row, Column::kLType, &lineType);
-    if (const SettingValue* join = RowValue(spec.row, Column::kIsCheckJoin))
+    s.known = ReadFlag(read, RowValue(entry.row, Column::kIsCheck)->name, &s.enabled) &&
+              ReadColumn(read, entry.row, Column::kLayer, &layer) &&
+              ReadColumn(read, entry.row, Column::kColor, &colour) &&
+              ReadColumn(read, entry.row, Column::kLType, &lineType);
+    if (const SettingValue* join = RowValue(entry.row, Column::kIsCheckJoin))
         s.known = s.known && ReadFlag(read, join->name, &s.merged);
-    if (!s.known) return RowSummary{spec.row, false, false, false, 0, 0, 0, 0, 0, {}};
+    if (!s.known) return RowSummary{entry.row, false, false, false, 0, 0, 0, 0, 0, {}};
     s.layer = SettingInt(layer);
     ColorTable colours = BuildColorTable();
     LineTypeTable lineTypes = BuildLineTypeTable();
@@ -205,8 +206,8 @@ RowSummary ReadRow(const SettingReader& read, const RowSpec& spec, size_t picked
     s.lineType = lineTypes.entries[FindLineType(lineTypes, lineType)].number;
     // A check box stored as neither 0 nor 1 is not taken as off in silence: the plug-in names it too.
     std::string check;
-    bool checkReadable = ReadColumn(read, spec.row, Column::kIsCheck, &check) && (check == "0" || check == "1");
-    if (s.enabled || !checkReadable) s.problem = RowProblem(read, spec);
+    bool checkReadable = ReadColumn(read, entry.row, Column::kIsCheck, &check) && (check == "0" || check == "1");
+    if (s.enabled || !checkReadable) s.problem = RowProblem(read, entry);
     if (s.enabled && s.problem.empty()) s.expected = s.merged ? (picked > 0 ? 1 : 0) : picked;
     return s;
 }
@@ -217,7 +218,7 @@ RunSummary SummariseRun(const SettingReader& read, size_t picked, const std::vec
     RunSummary summary;
     summary.picked = picked;
     if (read)
-        for (const RowSpec& spec : kRowSpecs) summary.rows.push_back(ReadRow(read, spec, picked));
+        for (const RowEntry& entry : kRowEntries) summary.rows.push_back(ReadRow(read, entry, picked));
     std::map<int32_t, size_t> other;
     for (int32_t seg : made) {
         int32_t layer = VekSgmGetLayer(seg);

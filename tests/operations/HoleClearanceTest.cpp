@@ -69,9 +69,9 @@ void EnableRows(const std::vector<RowUse>& rows) {
 // The enabled hole rows of gSettings, per figure or merged, as the command reads them.
 std::vector<HoleRow> HoleRows(bool merged) {
     std::vector<HoleRow> rows;
-    for (const RowSpec& spec : kRowSpecs) {
+    for (const RowEntry& entry : kRowEntries) {
         HoleRow row{};
-        if (spec.family == RowFamily::kHole && ReadHoleRow(gSettings, spec, &row, nullptr) == RowState::kOn &&
+        if (entry.family == RowFamily::kHole && ReadHoleRow(gSettings, entry, &row, nullptr) == RowState::kOn &&
             row.merged == merged)
             rows.push_back(row);
     }

@@ -139,14 +139,14 @@ TEST(RowRecord, AFlagThatIsNeitherZeroNorOneIsNamed) {
 // the row, each with its row's default.
 TEST(RowTable, ValuesFollowTheRowsAndTheirFamilies) {
     int slot = 2;
-    for (const RowSpec& spec : kRowSpecs) {
-        const FamilySpec& family = FamilyOf(spec.family);
+    for (const RowEntry& entry : kRowEntries) {
+        const FamilyEntry& family = FamilyOf(entry.family);
         for (int i = 0; i < family.columnCount; ++i, ++slot) {
             const SettingValue& value = kSettingValues[slot];
-            EXPECT_EQ(value.row, spec.row);
+            EXPECT_EQ(value.row, entry.row);
             EXPECT_EQ(value.column, family.columns[i]);
-            EXPECT_STREQ(value.defaultText, spec.defaults[i]);
-            EXPECT_EQ(RowValue(spec.row, family.columns[i]), &value);
+            EXPECT_STREQ(value.defaultText, entry.defaults[i]);
+            EXPECT_EQ(RowValue(entry.row, family.columns[i]), &value);
         }
     }
     EXPECT_EQ(slot, kSettingValueCount);

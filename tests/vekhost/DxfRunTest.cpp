@@ -59,8 +59,8 @@ proctest::Outcome Vekhost(const Files& r, std::vector<std::string> args) {
 // the settings store holds (under Windows the registry, which the tests share).
 std::vector<std::string> WithTheTestsModule(std::vector<std::string> args) {
     args.insert(args.end(), {"--plugin", proctest::BesideTests(kModule)});
-    for (const RowSpec& spec : kRowSpecs)
-        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(spec.row) + "=0"});
+    for (const RowEntry& entry : kRowEntries)
+        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(entry.row) + "=0"});
     return args;
 }
 

@@ -26,7 +26,8 @@ const char* const kModule = "test_plugin_module.so";
 // summary then expects nothing whatever the store holds (under Windows the one registry, which other
 // tests fill with the plug-in's defaults), and a done run answers 0.
 std::vector<std::string> WithRowsOff(std::vector<std::string> args) {
-    for (const RowSpec& spec : kRowSpecs) args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(spec.row) + "=0"});
+    for (const RowEntry& entry : kRowEntries)
+        args.insert(args.end(), {"--set", "mIsCheck" + std::to_string(entry.row) + "=0"});
     return args;
 }
 
