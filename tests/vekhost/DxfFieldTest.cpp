@@ -18,23 +18,8 @@ using dxftest::Groups;
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Loaded {
-    bool ok = false;
-    vekhost::DxfError error;
-    vekhost::LoadReport report;
-    vekhost::DrawingExtras extras;
-    std::vector<Figure> figures;
-};
-
-Loaded Load(const std::string& text, const vekhost::LoadOptions& options = vekhost::LoadOptions()) {
-    VekHstReset();
-    Loaded l;
-    vekhost::DxfFile file;
-    l.ok = vekhost::ParseDxf(text, "field.dxf", &file, &l.error) &&
-           vekhost::LoadDrawing(std::move(file), &l.extras, &l.report, &l.error, nullptr, options);
-    l.figures = dxftest::Figures();
-    return l;
-}
+using dxftest::Load;
+using dxftest::Loaded;
 
 std::string Written(const Loaded& l) {
     vekhost::WriteReport report;

@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostapi/Records.h"
 #include "vekhost/DrawingLoad.h"
+#include "vekhost/DxfRead.h"
 #include "vekhost/Outline.h"
 #include "veklib/Build.h"
+#include "veklib/VekHost.h"
 
 namespace dxftest {
 
@@ -97,6 +100,25 @@ inline std::vector<Figure> Figures() {
         out.push_back(Figure{seg, state.layer, state.closed, state.part, state.elements, state.attrs});
     }
     return out;
+}
+
+// A drawing read from DXF text into a fresh drawing, with what the reader said of it.
+struct Loaded {
+    bool ok = false;
+    vekhost::DxfError error;
+    vekhost::LoadReport report;
+    vekhost::DrawingExtras extras;
+    std::vector<Figure> figures;
+};
+
+inline Loaded Load(const std::string& text, const vekhost::LoadOptions& options = vekhost::LoadOptions()) {
+    VekHstReset();
+    Loaded l;
+    vekhost::DxfFile file;
+    l.ok = vekhost::ParseDxf(text, "test.dxf", &file, &l.error) &&
+           vekhost::LoadDrawing(std::move(file), &l.extras, &l.report, &l.error, nullptr, options);
+    l.figures = Figures();
+    return l;
 }
 
 // The area inside a closed figure's resolved outline, from its vertices (shoelace) and the circular

@@ -21,23 +21,8 @@ using dxftest::Groups;
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Loaded {
-    bool ok = false;
-    vekhost::DxfError error;
-    vekhost::LoadReport report;
-    vekhost::DrawingExtras extras;
-    std::vector<Figure> figures;
-};
-
-Loaded Load(const std::string& text, const vekhost::LoadOptions& options = vekhost::LoadOptions()) {
-    VekHstReset();
-    Loaded l;
-    vekhost::DxfFile file;
-    l.ok = vekhost::ParseDxf(text, "test.dxf", &file, &l.error) &&
-           vekhost::LoadDrawing(std::move(file), &l.extras, &l.report, &l.error, nullptr, options);
-    l.figures = dxftest::Figures();
-    return l;
-}
+using dxftest::Load;
+using dxftest::Loaded;
 
 bool Near(Point2 a, Point2 b, double tol = 1e-9) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 bool Same(Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; }
