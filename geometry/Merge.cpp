@@ -652,12 +652,6 @@ int32_t IntersectWhole(const ElementRecord& a, const ElementRecord& b, CrossPoin
     return ordinary(a) && ordinary(b) ? MeetElements(0, a, b, pts) : -1;
 }
 
-void MoveEnd(ElementRecord* rec, bool start, Point2 p) {
-    if (rec->kind == kKindLine)
-        start ? SetLineStart(rec, p) : SetLineEnd(rec, p);
-    else
-        start ? SetArcStart(rec, p) : SetArcEnd(rec, p);  // centre, radius and direction stay
-}
 
 // The crossings of A with B, whose list listB holds.
 int32_t CollectCrossings(FigureRef a, int32_t b, const FigureListBuffer& listB, Point2 (&list)[kCrossingSlots]) {
@@ -769,8 +763,8 @@ int32_t JoinChains(FigureRef a, FigureRef b) {
             meet = p;
         }
     }
-    MoveEnd(&recA, matchA->head, meet);
-    MoveEnd(&recB, matchB->head, meet);
+    MoveElementEnd(&recA, matchA->head, meet);
+    MoveElementEnd(&recB, matchB->head, meet);
     FigureRef refA = RefWithId(a, elementA), refB = RefWithId(b, elementB);
     VekFigAmendFigure(&refA, &recA);
     VekFigAmendFigure(&refB, &recB);

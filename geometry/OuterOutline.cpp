@@ -396,9 +396,6 @@ ElementRecord ElementOf(const Arrangement& arr, Half h) {
     return MakeArcRecord(k.c, from, to, k.r, counterClockwise ? kArcCounterClockwise : kArcClockwise);
 }
 
-void SetStart(ElementRecord* e, Point2 p) { e->kind == kKindLine ? SetLineStart(e, p) : SetArcStart(e, p); }
-void SetEnd(ElementRecord* e, Point2 p) { e->kind == kKindLine ? SetLineEnd(e, p) : SetArcEnd(e, p); }
-
 // Where two curves that follow each other in the walk meet: of the host's meeting points of the two, the
 // one nearest the vertex (which may be another pair's point, up to the tolerance away from either curve),
 // so that each element's ends lie on its own curve; the vertex where the host gives none near it.
@@ -426,7 +423,7 @@ void AppendJoined(const Arrangement& arr, const std::vector<Half>& walk, std::ve
         if (!runs.empty() && arr.pieces[runs.back().piece].curve == p.curve && runs.back().forward == h.forward &&
             lengths.back() + length < arr.CurveOf(h).length - kEpsilon) {
             lengths.back() += length;
-            SetEnd(&outline->back(), arr.vertices.at[static_cast<size_t>(arr.To(h))]);
+            MoveElementEnd(&outline->back(), false, arr.vertices.at[static_cast<size_t>(arr.To(h))]);
             continue;
         }
         runs.push_back(h);
@@ -438,8 +435,8 @@ void AppendJoined(const Arrangement& arr, const std::vector<Half>& walk, std::ve
         const Curve &a = arr.CurveOf(runs[k]), &b = arr.CurveOf(runs[next]);
         if (&a == &b) continue;
         Point2 at = JunctionOf(a, b, arr.vertices.at[static_cast<size_t>(arr.From(runs[next]))]);
-        SetEnd(&(*outline)[k], at);
-        SetStart(&(*outline)[next], at);
+        MoveElementEnd(&(*outline)[k], false, at);
+        MoveElementEnd(&(*outline)[next], true, at);
     }
 }
 

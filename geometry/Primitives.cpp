@@ -552,6 +552,13 @@ bool NormalizeFigure(FigureRef figure) {
     }
 }
 
+void MoveElementEnd(ElementRecord* rec, bool start, Point2 p) {
+    if (rec->kind == kKindLine)
+        start ? SetLineStart(rec, p) : SetLineEnd(rec, p);
+    else
+        start ? SetArcStart(rec, p) : SetArcEnd(rec, p);
+}
+
 int32_t MeetElements(int32_t mode, const ElementRecord& a, const ElementRecord& b,
                      CrossPoint (&points)[kMaxElementCrossings]) {
     auto straight = [](const ElementRecord& e) { return e.kind == kKindLine || e.kind == kKindChamfer; };

@@ -111,6 +111,9 @@ bool GetNextRecord(FigureRef element, ElementRecord* record);
 bool GetListRecords(const FigureListBuffer& list, FigureRef element, ElementRecord* prev, ElementRecord* own,
                     ElementRecord* next);
 
+// Moves a line's or an arc's start (or end) to p; an arc keeps its centre, radius and direction.
+void MoveElementEnd(ElementRecord* rec, bool start, Point2 p);
+
 // The host's meeting points of two elements (lines, arcs, circles; corners and chamfers count as arcs and
 // lines): mode 0 takes lines as infinite and arcs as whole circles, modes 1 to 3 as drawn, ends included
 // (VekAriItsLinLin, VekAriItsLinArc, VekAriItsArcArc). Answers their number, -1 for another kind or a

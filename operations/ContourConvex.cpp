@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/Primitives.h"
+#include "operations/ContourCurve.h"
 #include "operations/ContourGeometry.h"
 #include "operations/ContourPiece.h"
 
@@ -30,12 +31,6 @@ double JoinTurn(const ElementRecord& own, const ElementRecord& next, double x) {
     return x * std::fabs(turn) < kEpsilon ? 0.0 : turn;
 }
 
-// The element moved x out, from `from` (the end of what was made before it) to its own moved end.
-ElementRecord MovedElement(const ElementRecord& e, Point2 from, Point2 to, double x) {
-    if (e.kind == kKindLine) return MakeLineRecord(from, to);
-    return MakeArcRecord(ArcCentre(e), from, to, ArcRadius(e) + x, kArcClockwise);
-}
-
 }  // namespace
 
 bool IsConvexFigure(const ElementRecord* records, int32_t count, double x) {
@@ -54,24 +49,12 @@ bool IsConvexFigure(const ElementRecord* records, int32_t count, double x) {
 }
 
 int32_t GrowConvexFigure(const ElementRecord* records, int32_t count, double x, int32_t layer) {
-    if (!records || count < 2) return -1;
+    // A convex figure's offset curve meets itself nowhere: in chain order it is the grown outline.
     std::vector<ElementRecord> grown;
-    grown.reserve(2 * static_cast<size_t>(count));
-    const Point2 first = MovedOut(records[0], false, x);
-    Point2 at = first;
-    for (int32_t i = 0; i < count; ++i) {
-        const ElementRecord& own = records[i];
-        const ElementRecord& next = records[(i + 1) % count];
-        const bool turns = JoinTurn(own, next, x) > 0.0;
-        // Where the join does not turn, the next element starts where this one ends: the two moved ends
-        // lie within 1e-6 of each other, and one point keeps the chain closed exactly.
-        Point2 end = i + 1 == count && !turns ? first : MovedOut(own, true, x);
-        grown.push_back(MovedElement(own, at, end, x));
-        at = end;
-        if (!turns) continue;
-        Point2 nextStart = i + 1 == count ? first : MovedOut(next, false, x);
-        grown.push_back(MakeArcRecord(EndPoint(own), at, nextStart, x, kArcClockwise));
-        at = nextStart;
-    }
+    if (!ContourCurves(records, count, x, 0.0, &grown) || grown.empty()) return -1;
+    // Where a join runs on, the two moved ends lie within 1e-6 of each other; one point keeps the chain
+    // closed exactly.
+    for (size_t i = 0; i < grown.size(); ++i)
+        MoveElementEnd(&grown[(i + 1) % grown.size()], true, EndPoint(grown[i]));
     return CreateClosedChain(grown.data(), static_cast<int>(grown.size()), layer);
 }
